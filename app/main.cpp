@@ -1,0 +1,78 @@
+// The game's executable: registers the game's components and scenes, boots the engine into the first
+// scene and runs the frame loop.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    int width = 1080, height = 2340;
+    float seconds = 5.0f;
+};
+
+bool ParseScreen(const std::string& text, int& w, int& h) {
+    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "snoopwell: %s\nusage: snoopwell [--headless] [--data-dir DIR] [--screen WxH] [--seconds S]\n",
+                 why);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            opt.headless = true;
+        } else if (a == "--data-dir") {
+            if (!next(opt.dataDir)) return Usage("--data-dir needs a folder");
+        } else if (a == "--screen") {
+            if (!next(v) || !ParseScreen(v, opt.width, opt.height)) return Usage("--screen needs WxH");
+        } else if (a == "--seconds") {
+            char* end = nullptr;
+            if (!next(v)) return Usage("--seconds needs a number");
+            opt.seconds = std::strtof(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || opt.seconds < 0) return Usage("--seconds needs a number");
+        } else if (a == "--help" || a == "-h") {
+            Usage("help");
+            return 0;
+        } else {
+            return Usage(("unknown option " + a).c_str());
+        }
+    }
+
+    if (!opt.headless) {
+        std::printf("Snoopwell: the game window is not built yet; run with --headless.\n");
+        return 0;
+    }
+
+    engine::EngineOptions eo;
+    eo.persistentDataPath = opt.dataDir.empty() ? std::string() : opt.dataDir;
+    eo.screenWidth = opt.width;
+    eo.screenHeight = opt.height;
+    eo.headless = true;
+    engine::Engine::Init(eo);
+    engine::SceneManager::SetBuildScenes({"Launch"});
+    engine::SceneManager::LoadScene("Launch");
+    engine::Engine::RunFor(opt.seconds, 1.0f / 30.0f);
+    engine::Debug::Log("snoopwell ran " + std::to_string(opt.seconds) + " seconds headless");
+    engine::Engine::Shutdown();
+    return 0;
+}

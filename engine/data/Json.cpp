@@ -1,0 +1,152 @@
+#include "engine/data/Json.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/data/NumberText.h"
+
+namespace engine {
+namespace {
+
+using JsonValue = nlohmann::ordered_json;
+
+const char* KindName(const JsonValue& json) {
+    switch (json.type()) {
+        case JsonValue::value_t::null: return "null";
+        case JsonValue::value_t::boolean: return "a boolean";
+        case JsonValue::value_t::number_integer:
+        case JsonValue::value_t::number_unsigned:
+        case JsonValue::value_t::number_float: return "a number";
+        case JsonValue::value_t::string: return "a string";
+        case JsonValue::value_t::array: return "an array";
+        case JsonValue::value_t::object: return "an object";
+        default: return "nothing";
+    }
+}
+
+void AppendString(std::string& out, const JsonValue& text) {
+    // Bad UTF-8 in a stored string becomes U+FFFD rather than failing the whole save.
+    out += text.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+}
+
+void AppendIndent(std::string& out, bool pretty, int depth) {
+    if (!pretty) return;
+    out += '\n';
+    out.append(static_cast<size_t>(depth) * 4, ' ');
+}
+
+void AppendValue(std::string& out, const JsonValue& json, bool pretty, int depth) {
+    switch (json.type()) {
+        case JsonValue::value_t::boolean: out += json.get<bool>() ? "true" : "false"; break;
+        case JsonValue::value_t::number_integer: out += std::to_string(json.get<std::int64_t>()); break;
+        case JsonValue::value_t::number_unsigned: out += std::to_string(json.get<std::uint64_t>()); break;
+        case JsonValue::value_t::number_float: {
+            double d = json.get<double>();
+            out += std::isfinite(d) ? NumberText::ToString(d) : "null";
+            break;
+        }
+        case JsonValue::value_t::string: AppendString(out, json); break;
+        case JsonValue::value_t::array: {
+            if (json.empty()) {
+                out += "[]";
+                break;
+            }
+            out += '[';
+            bool first = true;
+            for (const JsonValue& item : json) {
+                if (!first) out += ',';
+                first = false;
+                AppendIndent(out, pretty, depth + 1);
+                AppendValue(out, item, pretty, depth + 1);
+            }
+            AppendIndent(out, pretty, depth);
+            out += ']';
+            break;
+        }
+        case JsonValue::value_t::object: {
+            if (json.empty()) {
+                out += "{}";
+                break;
+            }
+            out += '{';
+            bool first = true;
+            for (const auto& [key, item] : json.items()) {
+                if (!first) out += ',';
+                first = false;
+                AppendIndent(out, pretty, depth + 1);
+                AppendString(out, JsonValue(key));
+                out += pretty ? ": " : ":";
+                AppendValue(out, item, pretty, depth + 1);
+            }
+            AppendIndent(out, pretty, depth);
+            out += '}';
+            break;
+        }
+        default: out += "null"; break;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+bool JsonTypeError(JsonError& error, std::string_view expected, const JsonValue& got) {
+    error.message = "expects " + std::string(expected) + ", got " + KindName(got);
+    return false;
+}
+
+void JsonWriteFloating(JsonValue& json, double value, bool isFloat) {
+    // JSON has no NaN or infinity; they go as the runtime's text for them and read back from it.
+    if (!std::isfinite(value)) {
+        json = NumberText::ToString(value);
+        return;
+    }
+    if (isFloat) {
+        // The double nearest the float's shortest text prints as that same text.
+        std::string text = NumberText::ToString(static_cast<float>(value));
+        double nearest = value;
+        std::from_chars(text.data(), text.data() + text.size(), nearest);
+        value = nearest;
+    }
+    json = value;
+}
+
+bool JsonReadFloating(const JsonValue& json, double& out, JsonError& error) {
+    if (json.is_number()) {
+        out = json.get<double>();
+        return true;
+    }
+    if (json.is_string()) {
+        const std::string& text = json.get_ref<const std::string&>();
+        if (text == "NaN" || text == "Infinity" || text == "-Infinity") return NumberText::TryParseDouble(text, out);
+    }
+    return JsonTypeError(error, "a number", json);
+}
+
+}  // namespace detail
+
+std::string Json::Dump(const nlohmann::ordered_json& json, bool pretty) {
+    std::string out;
+    AppendValue(out, json, pretty, 0);
+    return out;
+}
+
+bool Json::Parse(std::string_view text, nlohmann::ordered_json& out) {
+    JsonValue json = JsonValue::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded()) {
+        std::string head(text.substr(0, 60));
+        Debug::LogError("Json: not valid JSON: \"" + head + (text.size() > 60 ? "...\"" : "\""));
+        return false;
+    }
+    out = std::move(json);
+    return true;
+}
+
+void Json::LogReadError(const char* caller, const JsonError& error) {
+    std::string path = error.path.empty() ? "(root)" : error.path;
+    if (path[0] == '.') path.erase(0, 1);
+    Debug::LogError(std::string("Json.") + caller + ": '" + path + "' " + error.message);
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+void TweenManager::Tick() {}
+void TweenManager::Reset() {}
+
+}  // namespace engine
