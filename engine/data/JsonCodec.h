@@ -128,8 +128,11 @@ struct JsonCodec<T> {
         double d = 0;
         if (!detail::JsonReadFloating(json, d, error)) return false;
         if constexpr (std::is_same_v<T, float>) {
-            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
-                d = std::copysign(std::numeric_limits<double>::infinity(), d);
+            // Past the float range: the largest float up to the rounding midpoint, infinity beyond.
+            constexpr double kMax = std::numeric_limits<float>::max();
+            constexpr double kMidpoint = kMax + 0x1p103;
+            if (std::isfinite(d) && std::fabs(d) > kMax)
+                d = std::copysign(std::fabs(d) < kMidpoint ? kMax : std::numeric_limits<double>::infinity(), d);
         }
         value = static_cast<T>(d);
         return true;

@@ -444,8 +444,10 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 template <class I>
 bool ParseInteger(std::string_view text, I& out) {
     text = TrimSpaces(text);
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return false;
+    bool plus = !text.empty() && text[0] == '+';
+    if (plus) text.remove_prefix(1);
+    size_t firstDigit = !plus && !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() <= firstDigit || text[firstDigit] < '0' || text[firstDigit] > '9') return false;
     I value{};
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;

@@ -28,7 +28,9 @@ public:
     OrderedMap(OrderedMap&& other) noexcept { Steal(other); }
     OrderedMap& operator=(const OrderedMap& other) {
         if (this != &other) {
-            entries_ = other.entries_;
+            // Keys are const, so the entries are rebuilt rather than assigned.
+            std::list<value_type> entries(other.entries_);
+            entries_.swap(entries);
             Reindex();
         }
         return *this;

@@ -1,5 +1,6 @@
 #include "engine/data/SystemRandom.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -10,6 +11,11 @@ namespace engine {
 namespace {
 constexpr int kBig = std::numeric_limits<int>::max();
 constexpr int kSeed = 161803398;
+
+// The generator is defined with wrapping 32-bit arithmetic; large seeds do wrap.
+int WrapSubtract(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
 }  // namespace
 
 SystemRandom::SystemRandom() {
@@ -22,19 +28,19 @@ SystemRandom::SystemRandom(int seed) { Seed(seed); }
 // Knuth's subtractive generator.
 void SystemRandom::Seed(int seed) {
     int subtraction = seed == std::numeric_limits<int>::min() ? kBig : std::abs(seed);
-    int mj = kSeed - subtraction;
+    int mj = WrapSubtract(kSeed, subtraction);
     seeds_[55] = mj;
     int mk = 1;
     for (int i = 1; i < 55; ++i) {
         int ii = (21 * i) % 55;
         seeds_[ii] = mk;
-        mk = mj - mk;
+        mk = WrapSubtract(mj, mk);
         if (mk < 0) mk += kBig;
         mj = seeds_[ii];
     }
     for (int k = 1; k < 5; ++k) {
         for (int i = 1; i < 56; ++i) {
-            seeds_[i] -= seeds_[1 + (i + 30) % 55];
+            seeds_[i] = WrapSubtract(seeds_[i], seeds_[1 + (i + 30) % 55]);
             if (seeds_[i] < 0) seeds_[i] += kBig;
         }
     }
@@ -45,7 +51,7 @@ void SystemRandom::Seed(int seed) {
 int SystemRandom::Sample() {
     if (++next_ >= 56) next_ = 1;
     if (++nextPrime_ >= 56) nextPrime_ = 1;
-    int value = seeds_[next_] - seeds_[nextPrime_];
+    int value = WrapSubtract(seeds_[next_], seeds_[nextPrime_]);
     if (value == kBig) --value;
     if (value < 0) value += kBig;
     seeds_[next_] = value;

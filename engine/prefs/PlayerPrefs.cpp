@@ -14,7 +14,8 @@ namespace {
 struct Store {
     std::mutex mutex;
     SqlitePrefsBackend::Values values;
-    std::unique_ptr<SqlitePrefsBackend> file;
+    std::unique_ptr<PrefsBackend> file;
+    std::string path;
 };
 
 Store& GetStore() {
@@ -92,15 +93,21 @@ bool PlayerPrefs::OpenFile(const std::string& path) {
     std::lock_guard lock(store.mutex);
     // Let go of the current file first: it may be the one being opened again.
     store.file.reset();
+    store.path.clear();
     store.file = SqlitePrefsBackend::Open(path, store.values);
-    if (!store.file) store.values.clear();
-    return store.file != nullptr;
+    if (!store.file) {
+        store.values.clear();
+        return false;
+    }
+    store.path = path;
+    return true;
 }
 
 void PlayerPrefs::UseMemory() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
     store.file.reset();
+    store.path.clear();
     store.values.clear();
 }
 
@@ -108,12 +115,13 @@ void PlayerPrefs::Close() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
     store.file.reset();
+    store.path.clear();
 }
 
 std::string PlayerPrefs::FilePath() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
-    return store.file ? store.file->Path() : std::string();
+    return store.path;
 }
 
 }  // namespace engine

@@ -29,8 +29,6 @@ public:
     bool EraseAll() override;
     bool Flush() override;
 
-    const std::string& Path() const { return path_; }
-
 private:
     SqlitePrefsBackend(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase, std::string path);
     bool Fail(const std::string& what) const;

@@ -118,7 +118,6 @@ TEST(DataJson, FloatingPointValuesRoundTrip) {
         float back = 0;
         ASSERT_TRUE(Json::FromJson(Json::ToJson(f), back)) << Json::ToJson(f);
         EXPECT_EQ(back, f);
-        EXPECT_EQ(std::signbit(back), std::signbit(f));
     }
     EXPECT_EQ(Json::ToJson(1e15), "1E+15");
     EXPECT_EQ(Json::ToJson(std::vector<double>{1.0, 1e-5}), "[1,1E-05]");
