@@ -13,15 +13,22 @@ using JsonValue = nlohmann::ordered_json;
 
 const char* KindName(const JsonValue& json) {
     switch (json.type()) {
-        case JsonValue::value_t::null: return "null";
-        case JsonValue::value_t::boolean: return "a boolean";
+        case JsonValue::value_t::null:
+            return "null";
+        case JsonValue::value_t::boolean:
+            return "a boolean";
         case JsonValue::value_t::number_integer:
         case JsonValue::value_t::number_unsigned:
-        case JsonValue::value_t::number_float: return "a number";
-        case JsonValue::value_t::string: return "a string";
-        case JsonValue::value_t::array: return "an array";
-        case JsonValue::value_t::object: return "an object";
-        default: return "nothing";
+        case JsonValue::value_t::number_float:
+            return "a number";
+        case JsonValue::value_t::string:
+            return "a string";
+        case JsonValue::value_t::array:
+            return "an array";
+        case JsonValue::value_t::object:
+            return "an object";
+        default:
+            return "nothing";
     }
 }
 
@@ -38,15 +45,23 @@ void AppendIndent(std::string& out, bool pretty, int depth) {
 
 void AppendValue(std::string& out, const JsonValue& json, bool pretty, int depth) {
     switch (json.type()) {
-        case JsonValue::value_t::boolean: out += json.get<bool>() ? "true" : "false"; break;
-        case JsonValue::value_t::number_integer: out += std::to_string(json.get<std::int64_t>()); break;
-        case JsonValue::value_t::number_unsigned: out += std::to_string(json.get<std::uint64_t>()); break;
+        case JsonValue::value_t::boolean:
+            out += json.get<bool>() ? "true" : "false";
+            break;
+        case JsonValue::value_t::number_integer:
+            out += std::to_string(json.get<std::int64_t>());
+            break;
+        case JsonValue::value_t::number_unsigned:
+            out += std::to_string(json.get<std::uint64_t>());
+            break;
         case JsonValue::value_t::number_float: {
             double d = json.get<double>();
             out += std::isfinite(d) ? NumberText::ToString(d) : "null";
             break;
         }
-        case JsonValue::value_t::string: AppendString(out, json); break;
+        case JsonValue::value_t::string:
+            AppendString(out, json);
+            break;
         case JsonValue::value_t::array: {
             if (json.empty()) {
                 out += "[]";
@@ -83,7 +98,9 @@ void AppendValue(std::string& out, const JsonValue& json, bool pretty, int depth
             out += '}';
             break;
         }
-        default: out += "null"; break;
+        default:
+            out += "null";
+            break;
     }
 }
 
@@ -119,7 +136,8 @@ bool JsonReadFloating(const JsonValue& json, double& out, JsonError& error) {
     }
     if (json.is_string()) {
         const std::string& text = json.get_ref<const std::string&>();
-        if (text == "NaN" || text == "Infinity" || text == "-Infinity") return NumberText::TryParseDouble(text, out);
+        if (text == "NaN" || text == "Infinity" || text == "-Infinity")
+            return NumberText::TryParseDouble(text, out);
     }
     return JsonTypeError(error, "a number", json);
 }

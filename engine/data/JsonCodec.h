@@ -4,7 +4,8 @@
 //     struct Reward { std::string id; int amount = 0; };
 //     ENGINE_JSON_RECORD(Reward, id, amount)
 //
-// placed at namespace scope after the struct (any namespace). Members are written in the order named.
+// placed after the struct in the struct's own namespace (it is found by argument-dependent lookup).
+// Members are written in the order named.
 // Supported members: bool, integers, enums (as their number), float, double, std::string, records,
 // std::vector, std::array, std::optional (null when empty), OrderedMap<std::string, V> (an object)
 // and nlohmann::ordered_json (kept as it is).
@@ -46,7 +47,8 @@ bool JsonFitsInteger(V value) {
             if constexpr (!std::is_signed_v<T>)
                 return false;
             else
-                return static_cast<std::int64_t>(value) >= static_cast<std::int64_t>(std::numeric_limits<T>::min());
+                return static_cast<std::int64_t>(value) >=
+                       static_cast<std::int64_t>(std::numeric_limits<T>::min());
         }
     }
     return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
@@ -80,8 +82,7 @@ struct JsonCodec<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct JsonCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonCodec<T> {
     static void Write(nlohmann::ordered_json& json, T value) {
         if constexpr (std::is_signed_v<T>)
             json = static_cast<std::int64_t>(value);
@@ -94,7 +95,8 @@ struct JsonCodec<T> {
         if (json.is_number_float()) {
             // 3.0 is an integer written by a tool that only knows doubles; 3.5 is not.
             double d = json.get<double>();
-            if (!std::isfinite(d) || std::trunc(d) != d) return detail::JsonTypeError(error, "an integer", json);
+            if (!std::isfinite(d) || std::trunc(d) != d)
+                return detail::JsonTypeError(error, "an integer", json);
             if (d < 0) {
                 if (d < -9223372036854775808.0) return OutOfRange(error, json);
                 return Store(static_cast<std::int64_t>(d), value, error, json);
@@ -119,7 +121,7 @@ private:
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct JsonCodec<T> {
     static void Write(nlohmann::ordered_json& json, T value) {
         detail::JsonWriteFloating(json, static_cast<double>(value), std::is_same_v<T, float>);
@@ -132,7 +134,8 @@ struct JsonCodec<T> {
             constexpr double kMax = std::numeric_limits<float>::max();
             constexpr double kMidpoint = kMax + 0x1p103;
             if (std::isfinite(d) && std::fabs(d) > kMax)
-                d = std::copysign(std::fabs(d) < kMidpoint ? kMax : std::numeric_limits<double>::infinity(), d);
+                d = std::copysign(std::fabs(d) < kMidpoint ? kMax : std::numeric_limits<double>::infinity(),
+                                  d);
         }
         value = static_cast<T>(d);
         return true;
@@ -140,7 +143,7 @@ struct JsonCodec<T> {
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct JsonCodec<T> {
     using Underlying = std::underlying_type_t<T>;
     static void Write(nlohmann::ordered_json& json, T value) {
@@ -276,12 +279,17 @@ bool JsonReadMember(const nlohmann::ordered_json& json, const char* name, T& mem
 
 // Calls macro(member) for each member name (up to 256).
 #define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND(...) \
+    ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND4(...) \
+    ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...) \
+    ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...) \
+    ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
-#define ENGINE_JSON_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define ENGINE_JSON_FOR_EACH(macro, ...) \
+    __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
 #define ENGINE_JSON_FOR_EACH_STEP(macro, first, ...) \
     macro(first) __VA_OPT__(ENGINE_JSON_FOR_EACH_AGAIN ENGINE_JSON_PARENS(macro, __VA_ARGS__))
 #define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_STEP
@@ -291,15 +299,16 @@ bool JsonReadMember(const nlohmann::ordered_json& json, const char* name, T& mem
 #define ENGINE_JSON_READ_MEMBER(member) \
     if (!::engine::detail::JsonReadMember(engineJson, #member, engineValue.member, engineError)) return false;
 
-#define ENGINE_JSON_RECORD(Type, ...)                                                                   \
-    [[maybe_unused]] inline void EngineJsonWrite(::nlohmann::ordered_json& engineJson,                  \
-                                                 const Type& engineValue) {                             \
-        engineJson = ::nlohmann::ordered_json::object();                                                \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_WRITE_MEMBER, __VA_ARGS__)                                     \
-    }                                                                                                   \
-    [[maybe_unused]] inline bool EngineJsonRead(const ::nlohmann::ordered_json& engineJson,             \
-                                                Type& engineValue, ::engine::JsonError& engineError) {  \
-        if (!engineJson.is_object()) return ::engine::detail::JsonTypeError(engineError, "an object", engineJson); \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_READ_MEMBER, __VA_ARGS__)                                      \
-        return true;                                                                                    \
+#define ENGINE_JSON_RECORD(Type, ...)                                                                  \
+    [[maybe_unused]] inline void EngineJsonWrite(::nlohmann::ordered_json& engineJson,                 \
+                                                 const Type& engineValue) {                            \
+        engineJson = ::nlohmann::ordered_json::object();                                               \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_WRITE_MEMBER, __VA_ARGS__)                                    \
+    }                                                                                                  \
+    [[maybe_unused]] inline bool EngineJsonRead(const ::nlohmann::ordered_json& engineJson,            \
+                                                Type& engineValue, ::engine::JsonError& engineError) { \
+        if (!engineJson.is_object())                                                                   \
+            return ::engine::detail::JsonTypeError(engineError, "an object", engineJson);              \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_READ_MEMBER, __VA_ARGS__)                                     \
+        return true;                                                                                   \
     }

@@ -214,15 +214,23 @@ std::vector<CustomToken> TokenizeCustom(std::string_view section) {
     for (size_t i = 0; i < section.size(); ++i) {
         char c = section[i];
         switch (c) {
-            case '0': tokens.push_back({Kind::Zero, {}}); break;
-            case '#': tokens.push_back({Kind::Hash, {}}); break;
+            case '0':
+                tokens.push_back({Kind::Zero, {}});
+                break;
+            case '#':
+                tokens.push_back({Kind::Hash, {}});
+                break;
             case '.':
                 // Only the first point counts; later ones are dropped as the runtime does.
                 if (!seenPoint) tokens.push_back({Kind::Point, {}});
                 seenPoint = true;
                 break;
-            case ',': tokens.push_back({Kind::Comma, {}}); break;
-            case '%': tokens.push_back({Kind::Percent, "%"}); break;
+            case ',':
+                tokens.push_back({Kind::Comma, {}});
+                break;
+            case '%':
+                tokens.push_back({Kind::Percent, "%"});
+                break;
             case '\\':
                 if (i + 1 < section.size()) tokens.push_back({Kind::Literal, std::string(1, section[++i])});
                 break;
@@ -234,7 +242,9 @@ std::vector<CustomToken> TokenizeCustom(std::string_view section) {
                 i = end;
                 break;
             }
-            default: tokens.push_back({Kind::Literal, std::string(1, c)}); break;
+            default:
+                tokens.push_back({Kind::Literal, std::string(1, c)});
+                break;
         }
     }
     return tokens;
@@ -370,7 +380,8 @@ std::optional<std::string> FormatDecimal(Decimal d, const StandardFormat* standa
             RoundDigits(d, d.scale + p);
             return sign + FixedText(d, p, true) + " %";
         }
-        case 'E': return ScientificText(std::move(d), p < 0 ? 6 : p, standard->lower ? 'e' : 'E');
+        case 'E':
+            return ScientificText(std::move(d), p < 0 ? 6 : p, standard->lower ? 'e' : 'E');
         case 'G':
         case 'R': {
             int maxDigits = generalDigits;
@@ -380,7 +391,8 @@ std::optional<std::string> FormatDecimal(Decimal d, const StandardFormat* standa
             }
             return GeneralText(d, maxDigits, standard->lower ? 'e' : 'E');
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -388,7 +400,9 @@ template <class F>
 std::optional<std::string> FormatFloating(F value, std::string_view format, int generalDigits) {
     StandardFormat standard;
     bool isStandard = ParseStandard(format, standard);
-    if (isStandard && (standard.letter == 'D' || standard.letter == 'X')) return std::nullopt;
+    if (isStandard && (std::string_view("FNPEGR").find(standard.letter) == std::string_view::npos ||
+                       standard.precision > kMaxPrecision))
+        return std::nullopt;
     if (!std::isfinite(value)) return SpecialText(value);
     if (format.empty()) return GeneralText(FromFloating(value), generalDigits, 'E');
     return FormatDecimal(FromFloating(value), isStandard ? &standard : nullptr, format, generalDigits);
@@ -422,7 +436,9 @@ std::optional<std::string> FormatInteger(bool negative, std::uint64_t magnitude,
                          std::numeric_limits<int>::max());
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimSpaces(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -519,8 +535,12 @@ bool ParseFloating(std::string_view text, F& out) {
 
 }  // namespace
 
-std::string NumberText::ToString(float value) { return *TryFormat(value, {}); }
-std::string NumberText::ToString(double value) { return *TryFormat(value, {}); }
+std::string NumberText::ToString(float value) {
+    return *TryFormat(value, {});
+}
+std::string NumberText::ToString(double value) {
+    return *TryFormat(value, {});
+}
 
 std::string NumberText::ToString(float value, std::string_view format) {
     auto text = TryFormat(value, format);
@@ -544,19 +564,28 @@ std::optional<std::string> NumberText::TryFormatSigned(std::int64_t value, int b
                                                        std::string_view format) {
     std::uint64_t bits = static_cast<std::uint64_t>(value);
     if (byteWidth < 8) bits &= (std::uint64_t{1} << (8 * byteWidth)) - 1;
-    std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
     return FormatInteger(value < 0, magnitude, bits, format);
 }
 
-std::optional<std::string> NumberText::TryFormatUnsigned(std::uint64_t value, int byteWidth,
+std::optional<std::string> NumberText::TryFormatUnsigned(std::uint64_t value, int /*byteWidth*/,
                                                          std::string_view format) {
     return FormatInteger(false, value, value, format);
 }
 
-bool NumberText::TryParseInt(std::string_view text, int& out) { return ParseInteger(text, out); }
-bool NumberText::TryParseInt64(std::string_view text, std::int64_t& out) { return ParseInteger(text, out); }
-bool NumberText::TryParseFloat(std::string_view text, float& out) { return ParseFloating(text, out); }
-bool NumberText::TryParseDouble(std::string_view text, double& out) { return ParseFloating(text, out); }
+bool NumberText::TryParseInt(std::string_view text, int& out) {
+    return ParseInteger(text, out);
+}
+bool NumberText::TryParseInt64(std::string_view text, std::int64_t& out) {
+    return ParseInteger(text, out);
+}
+bool NumberText::TryParseFloat(std::string_view text, float& out) {
+    return ParseFloating(text, out);
+}
+bool NumberText::TryParseDouble(std::string_view text, double& out) {
+    return ParseFloating(text, out);
+}
 
 std::string NumberText::BadFormat(std::string_view format) {
     Debug::LogError("NumberText: bad number format \"" + std::string(format) + "\"");

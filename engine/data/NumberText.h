@@ -17,8 +17,7 @@ public:
     static std::string ToString(double value);
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    static std::string ToString(T value) {
+    requires(!std::same_as<T, bool>) static std::string ToString(T value) {
         if constexpr (std::is_signed_v<T>)
             return *TryFormatSigned(static_cast<std::int64_t>(value), sizeof(T), {});
         else
@@ -31,8 +30,7 @@ public:
     static std::string ToString(double value, std::string_view format);
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    static std::string ToString(T value, std::string_view format) {
+    requires(!std::same_as<T, bool>) static std::string ToString(T value, std::string_view format) {
         std::optional<std::string> text;
         if constexpr (std::is_signed_v<T>)
             text = TryFormatSigned(static_cast<std::int64_t>(value), sizeof(T), format);

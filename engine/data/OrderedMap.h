@@ -131,7 +131,8 @@ private:
     void Reindex() {
         index_.clear();
         index_.reserve(entries_.size());
-        for (iterator it = entries_.begin(); it != entries_.end(); ++it) index_.emplace(KeyRef{&it->first}, it);
+        for (iterator it = entries_.begin(); it != entries_.end(); ++it)
+            index_.emplace(KeyRef{&it->first}, it);
     }
 
     void Steal(OrderedMap& other) {

@@ -52,7 +52,9 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<std::int64_t>(offset));
 }
 
-float Random::Range(float min, float maxInclusive) { return std::lerp(min, maxInclusive, Value()); }
+float Random::Range(float min, float maxInclusive) {
+    return std::lerp(min, maxInclusive, Value());
+}
 
 float Random::Value() {
     // 23 bits over 2^23 - 1 steps, so 0 and 1 are both possible.

@@ -9,7 +9,9 @@ namespace {
 // The runtime refuses wider alignments too; this keeps a typo from building a huge string.
 constexpr int kMaxAlignment = 100000;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Alignment counts characters, not UTF-8 bytes, so names in any language line up.
 size_t CharacterCount(std::string_view text) {
@@ -28,12 +30,18 @@ std::string Fail(std::string_view format, std::string_view why) {
 
 std::optional<std::string> FormatArg::ToText(std::string_view format) const {
     switch (kind_) {
-        case Kind::Signed: return NumberText::TryFormatSigned(signed_, width_, format);
-        case Kind::Unsigned: return NumberText::TryFormatUnsigned(unsigned_, width_, format);
-        case Kind::Float: return NumberText::TryFormat(float_, format);
-        case Kind::Double: return NumberText::TryFormat(double_, format);
-        case Kind::Bool: return std::string(unsigned_ ? "True" : "False");
-        case Kind::Text: return std::string(text_);
+        case Kind::Signed:
+            return NumberText::TryFormatSigned(signed_, width_, format);
+        case Kind::Unsigned:
+            return NumberText::TryFormatUnsigned(unsigned_, width_, format);
+        case Kind::Float:
+            return NumberText::TryFormat(float_, format);
+        case Kind::Double:
+            return NumberText::TryFormat(double_, format);
+        case Kind::Bool:
+            return std::string(unsigned_ ? "True" : "False");
+        case Kind::Text:
+            return std::string(text_);
     }
     return std::nullopt;
 }

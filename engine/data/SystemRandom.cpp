@@ -23,7 +23,9 @@ SystemRandom::SystemRandom() {
     Seed(static_cast<int>(device() & 0x7FFFFFFFu));
 }
 
-SystemRandom::SystemRandom(int seed) { Seed(seed); }
+SystemRandom::SystemRandom(int seed) {
+    Seed(seed);
+}
 
 // Knuth's subtractive generator.
 void SystemRandom::Seed(int seed) {
@@ -67,7 +69,9 @@ double SystemRandom::SampleForLargeRange() {
     return d;
 }
 
-int SystemRandom::Next() { return Sample(); }
+int SystemRandom::Next() {
+    return Sample();
+}
 
 int SystemRandom::Next(int maxExclusive) {
     if (maxExclusive < 0) {
@@ -88,6 +92,8 @@ int SystemRandom::Next(int min, int maxExclusive) {
     return static_cast<int>(static_cast<long long>(SampleForLargeRange() * static_cast<double>(span)) + min);
 }
 
-double SystemRandom::NextDouble() { return Sample() * (1.0 / kBig); }
+double SystemRandom::NextDouble() {
+    return Sample() * (1.0 / kBig);
+}
 
 }  // namespace engine

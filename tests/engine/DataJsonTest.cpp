@@ -12,7 +12,7 @@
 #include "engine/data/Json.h"
 #include "engine/data/OrderedMap.h"
 
-namespace snoop {
+namespace datajsontest {
 
 struct Clue {
     std::string id;
@@ -51,13 +51,13 @@ struct Limits {
 };
 ENGINE_JSON_RECORD(Limits, low, high, small, plain)
 
-}  // namespace snoop
+}  // namespace datajsontest
 
 namespace engine {
 namespace {
 
-using snoop::Clue;
-using snoop::Suspect;
+using datajsontest::Clue;
+using datajsontest::Suspect;
 
 Suspect MakeSuspect() {
     Suspect s;
@@ -66,7 +66,7 @@ Suspect MakeSuspect() {
     s.height = 1.7f;
     s.score = 0.1;
     s.guilty = true;
-    s.mood = snoop::Mood::Angry;
+    s.mood = datajsontest::Mood::Angry;
     s.clues = {{"pipe", 3}, {"glove", 1}};
     s.position = {4, -2, 0};
     s.notes["zeta"] = 1;
@@ -77,10 +77,11 @@ Suspect MakeSuspect() {
 }
 
 TEST(DataJson, WritesMembersInDeclaredOrderWithInvariantNumbers) {
-    EXPECT_EQ(Json::ToJson(MakeSuspect()),
-              R"({"name":"Ada \"the fox\"","bounty":9007199254740993,"height":1.7,"score":0.1,"guilty":true,)"
-              R"("mood":2,"clues":[{"id":"pipe","weight":3},{"id":"glove","weight":1}],"position":[4,-2,0],)"
-              R"("notes":{"zeta":1,"alpha":2},"alibi":{"id":"cinema","weight":2},"age":null,"aliases":[["A"],[]]})");
+    EXPECT_EQ(
+        Json::ToJson(MakeSuspect()),
+        R"({"name":"Ada \"the fox\"","bounty":9007199254740993,"height":1.7,"score":0.1,"guilty":true,)"
+        R"("mood":2,"clues":[{"id":"pipe","weight":3},{"id":"glove","weight":1}],"position":[4,-2,0],)"
+        R"("notes":{"zeta":1,"alpha":2},"alibi":{"id":"cinema","weight":2},"age":null,"aliases":[["A"],[]]})");
 }
 
 TEST(DataJson, PrettyIndentsByFourSpaces) {
@@ -99,11 +100,11 @@ TEST(DataJson, RoundTripsNestedRecord) {
 }
 
 TEST(DataJson, IntegersKeepTheirFullRange) {
-    snoop::Limits limits{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), 255,
-                         -1};
+    datajsontest::Limits limits{std::numeric_limits<std::int64_t>::min(),
+                                std::numeric_limits<std::uint64_t>::max(), 255, -1};
     std::string text = Json::ToJson(limits);
     EXPECT_EQ(text, R"({"low":-9223372036854775808,"high":18446744073709551615,"small":255,"plain":-1})");
-    snoop::Limits back;
+    datajsontest::Limits back;
     ASSERT_TRUE(Json::FromJson(text, back));
     EXPECT_EQ(back, limits);
     // Integral numbers written as doubles by other tools still read.
@@ -122,8 +123,8 @@ TEST(DataJson, FloatingPointValuesRoundTrip) {
     EXPECT_EQ(Json::ToJson(1e15), "1E+15");
     EXPECT_EQ(Json::ToJson(std::vector<double>{1.0, 1e-5}), "[1,1E-05]");
     // JSON has no NaN or infinity: they travel as text and come back.
-    std::vector<float> specials{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                                std::nanf("")};
+    std::vector<float> specials{std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), std::nanf("")};
     std::string text = Json::ToJson(specials);
     EXPECT_EQ(text, R"(["Infinity","-Infinity","NaN"])");
     std::vector<float> back;
@@ -163,8 +164,8 @@ TEST(DataJson, BadTextOrWrongTypeLeavesTargetUntouched) {
         EXPECT_FALSE(Json::FromJsonOverwrite(c.text, target)) << c.text;
         EXPECT_EQ(target, MakeSuspect()) << c.text;
         EXPECT_EQ(log.Count(LogType::Error), 2u) << c.text;
-        EXPECT_TRUE(log.Contains(LogType::Error, c.logged)) << c.text << " logged: "
-                                                            << (log.Entries().empty() ? "" : log.Entries()[0].message);
+        EXPECT_TRUE(log.Contains(LogType::Error, c.logged))
+            << c.text << " logged: " << (log.Entries().empty() ? "" : log.Entries()[0].message);
     }
 }
 

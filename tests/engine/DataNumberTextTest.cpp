@@ -207,26 +207,13 @@ TEST(DataNumberText, ParseDouble) {
         double value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5},
-        {" -2.5e3 ", true, -2500},
-        {"+.5", true, 0.5},
-        {"5.", true, 5},
-        {"1E+15", true, 1e15},
-        {"1E-05", true, 1e-5},
-        {"Infinity", true, kInf},
-        {"-infinity", true, -kInf},
-        {"1e400", true, kInf},
-        {"-1e400", true, -kInf},
-        {"1e-400", true, 0},
-        {"", false, 0},
-        {"1,5", false, 0},
-        {"abc", false, 0},
-        {"inf", false, 0},
-        {"1.5f", false, 0},
-        {"--1", false, 0},
-        {"1e", false, 0},
-        {".", false, 0},
-        {"0x1p3", false, 0},
+        {"1.5", true, 1.5},       {" -2.5e3 ", true, -2500},  {"+.5", true, 0.5},
+        {"5.", true, 5},          {"1E+15", true, 1e15},      {"1E-05", true, 1e-5},
+        {"Infinity", true, kInf}, {"-infinity", true, -kInf}, {"1e400", true, kInf},
+        {"-1e400", true, -kInf},  {"1e-400", true, 0},        {"", false, 0},
+        {"1,5", false, 0},        {"abc", false, 0},          {"inf", false, 0},
+        {"1.5f", false, 0},       {"--1", false, 0},          {"1e", false, 0},
+        {".", false, 0},          {"0x1p3", false, 0},
     };
     for (const Case& c : cases) {
         double value = 99;
@@ -246,7 +233,8 @@ TEST(DataNumberText, ParseFloatReadsBackEveryPrintedFloat) {
     EXPECT_EQ(value, std::numeric_limits<float>::infinity());
     EXPECT_FALSE(NumberText::TryParseFloat("1..0", value));
     // The default text is the shortest one that reads back exactly.
-    const float samples[] = {0.1f, 1.0f / 3.0f, 123.456f, 1e-5f, 3.4028235e38f, 1.17549435e-38f, 7e-45f, 16777217.0f};
+    const float samples[] = {0.1f,          1.0f / 3.0f,     123.456f, 1e-5f,
+                             3.4028235e38f, 1.17549435e-38f, 7e-45f,   16777217.0f};
     for (float f : samples) {
         float back = 0;
         ASSERT_TRUE(NumberText::TryParseFloat(NumberText::ToString(f), back)) << NumberText::ToString(f);

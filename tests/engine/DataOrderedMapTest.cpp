@@ -33,7 +33,8 @@ TEST_F(DataOrderedMap, EnumeratesInInsertionOrderAfterRemoveAndReAdd) {
     EXPECT_EQ(map_.Keys(), (Keys{"d", "a", "c"}));
     EXPECT_TRUE(map_.Add("b", 7));
     map_["a"] = 9;  // updating keeps the place
-    EXPECT_EQ(Pairs(map_), (std::vector<std::pair<std::string, int>>{{"d", 0}, {"a", 9}, {"c", 3}, {"b", 7}}));
+    EXPECT_EQ(Pairs(map_),
+              (std::vector<std::pair<std::string, int>>{{"d", 0}, {"a", 9}, {"c", 3}, {"b", 7}}));
     EXPECT_EQ(map_.Values(), (std::vector<int>{0, 9, 3, 7}));
 }
 

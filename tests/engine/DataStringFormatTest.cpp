@@ -37,7 +37,8 @@ TEST(DataStringFormat, FormatsItemsLikeTheRuntime) {
         {Format("{0} {1}", true, false), "True False"},
         {Format("{0:F2} {1:X}", true, "text"), "True text"},  // no format for bool or text
         {Format("{0}{1}{2}", 'a', std::int8_t{-3}, std::uint8_t{200}), "a-3200"},
-        {Format("{0} {1}", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max()),
+        {Format("{0} {1}", std::numeric_limits<std::int64_t>::min(),
+                std::numeric_limits<std::uint64_t>::max()),
          "-9223372036854775808 18446744073709551615"},
         {Format("{{{0}}} {{}}", 7), "{7} {}"},
         {Format("{ 0 , 3 }", 1), "  1"},

@@ -50,8 +50,8 @@ TEST(DataUri, UnescapeLeavesInvalidSequencesAsWritten) {
         {"%C3%A9%FF", "\xC3\xA9%FF"},
         {"%E6%97", "%E6%97"},
         {"%E6%97x", "%E6%97x"},
-        {"%C0%AF", "%C0%AF"},         // overlong '/'
-        {"%ED%A0%80", "%ED%A0%80"},   // surrogate half
+        {"%C0%AF", "%C0%AF"},        // overlong '/'
+        {"%ED%A0%80", "%ED%A0%80"},  // surrogate half
         {"%80%41", "%80A"},
     };
     for (const Case& c : cases) EXPECT_EQ(Uri::UnescapeDataString(c.escaped), c.text) << c.escaped;
