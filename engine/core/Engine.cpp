@@ -6,8 +6,10 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Input.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/SceneManager.h"
@@ -105,6 +107,8 @@ void Engine::Shutdown() {
     Time::Reset();
     Clock::UseSystem();
     PlayerPrefs::Close();
+    Input::Reset();
+    AudioListener::Reset();
     Tags::Reset();
     LayerMask::Reset();
     g_engine.hooks.clear();
@@ -124,6 +128,7 @@ void Engine::Step(float dt) {
     Time::BeginFrame(dt);
     SceneManager::ApplyPendingLoads();
     MainThread::Drain();
+    Input::BeginFrame();
     RunHooks(FramePhase::Input);
     World::RunStarts();
     World::RunUpdates();

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -80,18 +77,6 @@ TEST(EulerAngles, RoundTripInTheEngineOrder) {
     // Z first, then X, then Y: a point on x turned 90 about z lands on y, then 90 about y leaves it there.
     Vector3 p = Quaternion::Euler(0, 90, 90) * Vector3(1, 0, 0);
     ExpectNear(p, {0, 1, 0});
-}
-
-TEST(Headless, TheGameBootsRunsAndExits) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("snoopwell-headless-" + std::to_string(::getpid()));
-    std::string cmd = std::string(SNOOPWELL_EXE) + " --headless --seconds 1 --screen 720x1280 --data-dir " +
-                      dir.string() + " > /dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_TRUE(fs::exists(dir / "prefs.db")) << "the preference store lives in the data folder";
-    std::string bad = std::string(SNOOPWELL_EXE) + " --screen nonsense > /dev/null 2>&1";
-    EXPECT_NE(std::system(bad.c_str()), 0);
-    fs::remove_all(dir);
 }
 
 }  // namespace

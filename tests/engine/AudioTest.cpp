@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<uint8_t> Wav(int rate, int channels, int frames) {
+    auto le32 = [](std::vector<uint8_t>& v, uint32_t x) {
+        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+    };
+    auto le16 = [](std::vector<uint8_t>& v, uint16_t x) {
+        v.push_back(static_cast<uint8_t>(x));
+        v.push_back(static_cast<uint8_t>(x >> 8));
+    };
+    uint32_t data = static_cast<uint32_t>(frames * channels * 2);
+    std::vector<uint8_t> v;
+    v.insert(v.end(), {'R', 'I', 'F', 'F'});
+    le32(v, 36 + data);
+    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    le32(v, 16);
+    le16(v, 1);
+    le16(v, static_cast<uint16_t>(channels));
+    le32(v, static_cast<uint32_t>(rate));
+    le32(v, static_cast<uint32_t>(rate * channels * 2));
+    le16(v, static_cast<uint16_t>(channels * 2));
+    le16(v, 16);
+    v.insert(v.end(), {'d', 'a', 't', 'a'});
+    le32(v, data);
+    v.resize(v.size() + data, 0);
+    return v;
+}
+
+TEST(AudioClipTest, ReadsTheLengthOfAWavAndRefusesOtherBytes) {
+    auto clip = AudioClip::FromBytes("beep", Wav(8000, 1, 4000));
+    EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Loaded);
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    EXPECT_EQ(clip->Frequency(), 8000);
+    LogCapture log;
+    auto bad = AudioClip::FromBytes("junk", {1, 2, 3});
+    EXPECT_EQ(bad->LoadState(), AudioDataLoadState::Failed);
+    EXPECT_TRUE(log.Contains(LogType::Error, "junk"));
+}
+
+class AudioSourceTest : public enginetest::EngineTest {
+protected:
+    AudioSource* src = nullptr;
+    void SetUp() override {
+        EngineTest::SetUp();
+        src = GameObject::New("speaker")->AddComponent<AudioSource>();
+        src->clip = AudioClip::Create("one-second", 1.0f);
+        Frames(1);
+    }
+};
+
+TEST_F(AudioSourceTest, APlayedClipEndsAfterItsLengthOrLoops) {
+    src->Play();
+    Frames(15);
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_NEAR(src->Time(), 0.5f, 1e-4);
+    Frames(15);
+    EXPECT_FALSE(src->IsPlaying());
+
+    src->loop = true;
+    src->Play();
+    Frames(45);
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_NEAR(src->Time(), 0.5f, 1e-3);
+}
+
+TEST_F(AudioSourceTest, SoundKeepsRealTimeAndHonoursPausesAndDelays) {
+    Time::SetTimeScale(0);
+    src->PlayDelayed(0.5f);
+    Frames(15);
+    EXPECT_NEAR(src->Time(), 0.0f, 1e-4) << "the delay runs first";
+    Frames(15);
+    EXPECT_NEAR(src->Time(), 0.5f, 1e-3) << "a zero time scale does not stop sound";
+
+    AudioListener::SetPause(true);
+    Frames(10);
+    EXPECT_NEAR(src->Time(), 0.5f, 1e-3);
+    AudioListener::SetPause(false);
+    src->Pause();
+    EXPECT_FALSE(src->IsPlaying());
+    Frames(10);
+    src->UnPause();
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_NEAR(src->Time(), 0.5f, 1e-3);
+
+    AudioListener::SetVolume(0.5f);
+    src->volume = 0.8f;
+    EXPECT_FLOAT_EQ(src->EffectiveVolume(), 0.4f);
+    src->mute = true;
+    EXPECT_FLOAT_EQ(src->EffectiveVolume(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, OneShotsPlayBesideTheClipAndADisabledSourceFallsSilent) {
+    src->Play();
+    src->PlayOneShot(AudioClip::Create("blip", 0.2f));
+    EXPECT_EQ(src->OneShots().size(), 1u);
+    Frames(7);
+    EXPECT_TRUE(src->OneShots().empty());
+    src->PlayOneShot(AudioClip::Create("blip", 0.2f));
+    src->SetEnabled(false);
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_TRUE(src->OneShots().empty());
+    src->Play();
+    EXPECT_FALSE(src->IsPlaying()) << "a disabled source cannot play";
+}
+
+}  // namespace
