@@ -1,0 +1,60 @@
+#include "engine/world/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+std::vector<Renderer*> g_renderers;
+
+Bounds WorldBoundsOf(const Transform* t, const Bounds& local) {
+    Vector3 mn = local.Min(), mx = local.Max();
+    Matrix4x4 m = t->LocalToWorldMatrix();
+    Bounds out(m.MultiplyPoint3x4(mn), Vector3::Zero());
+    for (int i = 0; i < 8; ++i)
+        out.Encapsulate(m.MultiplyPoint3x4({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z}));
+    return out;
+}
+}  // namespace
+
+Renderer::Renderer() { g_renderers.push_back(this); }
+Renderer::~Renderer() { std::erase(g_renderers, this); }
+
+std::vector<Renderer*> Renderer::All() { return g_renderers; }
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+    if (!ownMaterial_) {
+        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        ownMaterial_ = true;
+    }
+    return sharedMaterial;
+}
+
+bool Renderer::IsVisible() const { return Enabled() && gameObject() && gameObject()->ActiveInHierarchy(); }
+
+Bounds SpriteRenderer::GetBounds() const {
+    if (!sprite) return Bounds(transform()->Position(), Vector3::Zero());
+    Vector2 size = sprite->WorldSize();
+    Vector2 pivot = sprite->pivot / sprite->pixelsPerUnit;
+    Vector3 center{size.x / 2 - pivot.x, size.y / 2 - pivot.y, 0};
+    if (flipX) center.x = -center.x;
+    if (flipY) center.y = -center.y;
+    return WorldBoundsOf(transform(), Bounds(center, {size.x, size.y, 0}));
+}
+
+Bounds Mesh::LocalBounds() const {
+    if (vertices.empty()) return {};
+    Bounds b(vertices[0], Vector3::Zero());
+    for (const auto& v : vertices) b.Encapsulate(v);
+    return b;
+}
+
+Bounds MeshRenderer::GetBounds() const {
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) return Bounds(transform()->Position(), Vector3::Zero());
+    return WorldBoundsOf(transform(), filter->mesh->LocalBounds());
+}
+
+}  // namespace engine

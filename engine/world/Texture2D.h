@@ -1,0 +1,80 @@
+#pragma once
+// Textures keep their pixels on the CPU side (RGBA, row 0 at the bottom, as the phone engine counts),
+// so that code can read, change and encode them and the window's renderer can upload them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
+enum class TextureFormat { RGBA32 = 4, RGB24 = 3, ARGB32 = 5, Alpha8 = 1 };
+
+class Texture {
+public:
+    virtual ~Texture() = default;
+    std::string name;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+    // Bumped at each change of the pixels, so a renderer knows when to upload again.
+    uint64_t Revision() const { return revision_; }
+
+protected:
+    int width_ = 0, height_ = 0;
+    uint64_t revision_ = 0;
+};
+
+class Texture2D : public Texture {
+public:
+    Texture2D() = default;
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+
+    TextureFormat Format() const { return format_; }
+    Color32 GetPixel32(int x, int y) const;
+    Color GetPixel(int x, int y) const { return GetPixel32(x, y); }
+    // Bilinear sample at normalised coordinates.
+    Color GetPixelBilinear(float u, float v) const;
+    void SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32(c)); }
+    void SetPixel32(int x, int y, Color32 c);
+    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    std::vector<Color32> GetPixels32(int x, int y, int w, int h) const;
+    void SetPixels32(std::vector<Color32> pixels);
+    void SetPixels32(int x, int y, int w, int h, const std::vector<Color32>& block);
+    void Apply() { ++revision_; }
+    // Changes the size; the pixels are cleared.
+    bool Reinitialize(int width, int height);
+
+    // PNG through the image library; false (logged) when the bytes are not an image.
+    bool LoadImage(const std::vector<uint8_t>& bytes);
+    std::vector<uint8_t> EncodeToPNG() const;
+
+    static std::shared_ptr<Texture2D> FromPNG(const std::string& name, const std::vector<uint8_t>& bytes);
+
+private:
+    TextureFormat format_ = TextureFormat::RGBA32;
+    std::vector<Color32> pixels_;
+};
+
+// A texture a camera draws into.
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height, int depth = 24);
+    int Depth() const { return depth_; }
+    // What was drawn into it last, for reading back.
+    Texture2D& Pixels() { return pixels_; }
+    const Texture2D& Pixels() const { return pixels_; }
+    void Release() {}
+    static RenderTexture* active;
+
+private:
+    int depth_;
+    Texture2D pixels_;
+};
+
+}  // namespace engine
