@@ -1,0 +1,131 @@
+#pragma once
+// State machines that say which animation an object plays. A controller asset (JSON) holds parameters,
+// layers with weights, states with their clips' lengths, and transitions on conditions.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/MonoBehaviour.h"
+
+namespace engine {
+
+struct AnimationClip {
+    std::string name;
+    float length = 1.0f;
+    bool loop = true;
+};
+
+enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorControllerParameterType type = AnimatorControllerParameterType::Bool;
+    float defaultFloat = 0;
+    int defaultInt = 0;
+    bool defaultBool = false;
+};
+
+struct AnimatorCondition {
+    std::string parameter;
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0;
+};
+
+struct AnimatorTransition {
+    std::string from;  // "" for any state
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1.0f;  // normalised time of the source state
+    float duration = 0.0f;  // seconds
+};
+
+struct AnimatorState {
+    std::string name;
+    std::string clip;
+    float speed = 1.0f;
+};
+
+struct AnimatorLayer {
+    std::string name = "Base Layer";
+    float defaultWeight = 1.0f;
+    std::string defaultState;
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> transitions;
+};
+
+class AnimatorController {
+public:
+    std::string name;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorLayer> layers;
+    std::vector<AnimationClip> animationClips;
+
+    const AnimationClip* FindClip(const std::string& clipName) const;
+    // Null (logged) when the text is not a controller.
+    static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& name);
+};
+
+struct AnimatorStateInfo {
+    std::string name;
+    float normalizedTime = 0;  // whole loops plus the fraction of the current one
+    float length = 0;          // seconds of the state's clip
+    bool loop = false;
+    bool IsName(const std::string& n) const { return name == n; }
+};
+
+class Animator : public MonoBehaviour {
+public:
+    const char* TypeName() const override { return "Animator"; }
+    std::shared_ptr<AnimatorController> runtimeAnimatorController;
+    float speed = 1.0f;
+
+    void SetBool(const std::string& name, bool v);
+    bool GetBool(const std::string& name) const;
+    void SetFloat(const std::string& name, float v);
+    float GetFloat(const std::string& name) const;
+    void SetInteger(const std::string& name, int v);
+    int GetInteger(const std::string& name) const;
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    bool HasParameter(const std::string& name) const;
+
+    // layer -1: the first layer that has the state.
+    void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
+    void CrossFade(const std::string& state, float durationSeconds, int layer = -1);
+    bool HasState(int layer, const std::string& state) const;
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    int LayerCount() const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+    // Moves every layer on by seconds (speed applied) and takes the transitions that hold.
+    void Advance(float seconds);
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    struct LayerState {
+        std::string state;
+        float time = 0;  // seconds in the state
+        float weight = 1;
+        float transitionLeft = 0;
+    };
+    void EnsureInit();
+    const AnimatorState* FindState(int layer, const std::string& name) const;
+    float StateLength(int layer, const std::string& name) const;
+    bool ConditionsHold(const AnimatorTransition& t);
+    void Enter(int layer, const std::string& state, float normalizedTime, float transition);
+    bool CheckParameter(const std::string& name, AnimatorControllerParameterType type) const;
+
+    std::shared_ptr<AnimatorController> initFor_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, bool> bools_;
+    std::vector<LayerState> layers_;
+};
+
+}  // namespace engine
