@@ -7,6 +7,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "support/EngineFixture.h"
 
@@ -42,6 +43,7 @@ TEST_F(FrameOrderTest, OneFrameRunsItsStepsInOrder) {
     Probe* p = kept->AddComponent<Probe>();
     p->StartCoroutine(NextFrameThenEnd());
     SceneManager::sceneLoaded.Add([](Scene*, LoadSceneMode) { g_order.push_back("scene"); });
+    Resources::AddBuiltIn("Scenes/Next", R"({"objects": []})", ".json");
     SceneManager::LoadScene("Next");
     MainThread::PostMessage("probe", "Ping", "");
     Object::Destroy(p);

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "support/EngineFixture.h"
 
@@ -17,7 +18,15 @@ public:
     void OnDestroy() override { ++destroyed; }
 };
 
-using SceneTest = enginetest::EngineTest;
+// Empty scenes in memory, so the tests need no scene files.
+class SceneTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (const char* name : {"Level", "Other", "Overlay", "Later", "Next", "GameScene"})
+            Resources::AddBuiltIn(std::string("Scenes/") + name, R"({"objects": []})", ".json");
+    }
+};
 
 TEST_F(SceneTest, ALoadTakesEffectNextFrameAndKeptObjectsSurvive) {
     GameObject* kept = GameObject::New("kept");
@@ -79,6 +88,7 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheActiveSceneAndAsyncReportsDone) {
 
 TEST_F(SceneTest, AHeldLoadWaitsForActivation) {
     auto op = SceneManager::LoadSceneAsync("Later");
+    ASSERT_TRUE(op);
     op->allowSceneActivation = false;
     Frames(3);
     EXPECT_FALSE(op->IsDone());
@@ -87,6 +97,17 @@ TEST_F(SceneTest, AHeldLoadWaitsForActivation) {
     Frames(1);
     EXPECT_TRUE(op->IsDone());
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Later");
+}
+
+TEST_F(SceneTest, AMissingSceneFileIsRefusedAndChangesNothing) {
+    GameObject* here = GameObject::New("here");
+    Ref<GameObject> hereRef(here);
+    LogCapture log;
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Nowhere"));
+    Frames(1);
+    EXPECT_TRUE(hereRef);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Untitled");
 }
 
 TEST_F(SceneTest, ScenesOutsideTheListAreRefused) {

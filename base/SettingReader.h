@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "base/IScriptableObjectReader.h"
+#include "base/SettingAsset.h"
+#include "base/SystemLanguage.h"
+
+namespace ARDEO {
+
+class SettingReader : public IScriptableObjectReader<SettingReader, SettingAsset> {
+public:
+    std::string ScriptableObjectAssetNameInResources() const override { return "SettingAsset"; }
+    std::string SubGameScriptableObjectAssetNameInResources() const override { return "SubGameSettingAsset"; }
+
+    // The build's language; English when no settings asset exists (the lookup has logged that).
+    static SystemLanguage Language();
+};
+
+}  // namespace ARDEO
