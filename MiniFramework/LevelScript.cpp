@@ -1,5 +1,7 @@
 #include "MiniFramework/LevelScript.h"
 
+#include "MiniFramework/Def.h"
+
 #include "MiniFramework/CameraFadeAction.h"
 #include "MiniFramework/CameraMovementAction.h"
 #include "MiniFramework/RoleAction.h"
@@ -25,17 +27,6 @@ std::string Indexed(std::string_view name, size_t index) {
 }
 
 }  // namespace
-
-const engine::OrderedMap<int, std::string>& LevelScript::EntityMapping() {
-    static const engine::OrderedMap<int, std::string> mapping{
-        {0, "None"},
-        {1, "RoleAction"},
-        {2, "SelectAction"},
-        {3, "CameraMovementAction"},
-        {4, "CameraFadeAction"},
-    };
-    return mapping;
-}
 
 LevelScript::LevelTable LevelScript::ReadLevels(std::string_view document) {
     LevelTable levels;
@@ -149,7 +140,7 @@ std::shared_ptr<EntityLogic> LevelScript::ReadNode(const nlohmann::ordered_json&
 }
 
 std::shared_ptr<EntityLogic> LevelScript::CreateNode(int kind) {
-    const std::string* name = EntityMapping().Find(kind);
+    const std::string* name = Def::EntityMapping().Find(kind);
     if (!name) return nullptr;
     if (*name == "RoleAction") return std::make_shared<RoleAction>();
     if (*name == "SelectAction") return std::make_shared<SelectAction>();

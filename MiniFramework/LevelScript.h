@@ -19,13 +19,6 @@ class LevelScript {
 public:
     // The engine text asset holding every level's script.
     static constexpr std::string_view LevelsAssetPath = "Map/levels";
-    // The editor's project paths, relative to the project's data folder.
-    static constexpr std::string_view EditSaveMapPath = "/MiniFramework/Resources/Map/Conf";
-    static constexpr std::string_view LevelConfPath = "/Game/Resources/Map/levels.json";
-
-    // Node kind number to node class name; "None" stands for the base class EntityLogic.
-    static const engine::OrderedMap<int, std::string>& EntityMapping();
-
     // The animator states a revive may have to restore for one actor, in the order they are tried.
     struct StateName {
         std::string id;
