@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MiniFramework/EntityJson.h"
+#include "MiniFramework/TimerManager.h"
 #include "engine/core/GameObject.h"
 
 namespace MiniFramework {
@@ -25,7 +26,8 @@ void EntityLogic::Destroy() {
 }
 
 void EntityLogic::OnDestroy() {
-    // The timers a node owns go with its marker; the timer manager is not part of the layer yet.
+    // The timers whose callbacks belong to this node go with it.
+    TimerManager::Ins().UnRegisterTimer(OwnerKey::Of(this));
 }
 
 void EntityLogic::OnTransformChange(engine::Vector3 position) {

@@ -6,6 +6,7 @@
 #include "MiniFramework/LevelScript.h"
 #include "MiniFramework/RoleAction.h"
 #include "MiniFramework/SelectAction.h"
+#include "MiniFramework/TimerManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Json.h"
 #include "support/EngineFixture.h"
@@ -78,3 +79,19 @@ TEST_F(EntityLogicMarker, DestroyRemovesTheMarkerAndToleratesNone) {
     EXPECT_TRUE(node.trs.IsNull());
     node.Destroy();
 }
+
+namespace {
+
+TEST(EntityLogicTimers, ADestroyedNodeTakesItsTimersWithIt) {
+    MiniFramework::TimerManager::Init();
+    MiniFramework::RoleAction node, other;
+    int ticks = 0;
+    auto& timers = MiniFramework::TimerManager::Ins();
+    timers.RegisterTimer(1.0f, 0, MiniFramework::GllobalDelegate<>(&node, [&] { ++ticks; }), {});
+    timers.RegisterTimer(1.0f, 0, MiniFramework::GllobalDelegate<>(&other, [&] { ++ticks; }), {});
+    node.OnDestroy();
+    EXPECT_EQ(timers.Count(), 1u);
+    MiniFramework::TimerManager::Init();
+}
+
+}  // namespace
