@@ -138,33 +138,44 @@ void StopEntry(Entry& e) {
 
 }  // namespace
 
+namespace {
+Routine::Wait MakeWait(Routine::WaitKind kind, double seconds = 0, std::function<bool()> pred = {}) {
+    Routine::Wait w;
+    w.kind = kind;
+    w.frame = Time::FrameCount();
+    w.remaining = seconds;
+    w.predicate = std::move(pred);
+    return w;
+}
+}  // namespace
+
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-    wait = {WaitKind::Frame, Time::FrameCount()};
+    wait = MakeWait(WaitKind::Frame);
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitForEndOfFrame) {
-    wait = {WaitKind::EndOfFrame, Time::FrameCount()};
+    wait = MakeWait(WaitKind::EndOfFrame);
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
-    wait = {WaitKind::ScaledTime, Time::FrameCount(), w.seconds};
+    wait = MakeWait(WaitKind::ScaledTime, w.seconds);
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-    wait = {WaitKind::RealTime, Time::FrameCount(), w.seconds};
+    wait = MakeWait(WaitKind::RealTime, w.seconds);
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    wait = {WaitKind::Predicate, Time::FrameCount(), 0, std::move(w.predicate)};
+    wait = MakeWait(WaitKind::Predicate, 0, std::move(w.predicate));
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
     auto pred = std::move(w.predicate);
-    wait = {WaitKind::Predicate, Time::FrameCount(), 0, [pred] { return !pred || !pred(); }};
+    wait = MakeWait(WaitKind::Predicate, 0, [pred] { return !pred || !pred(); });
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(Routine&& child) {
-    wait = {WaitKind::Child, Time::FrameCount()};
+    wait = MakeWait(WaitKind::Child);
     wait.child = child.Release();
     if (!wait.child) wait.kind = WaitKind::Frame;  // an empty routine: just a frame
     return {};
