@@ -1,0 +1,1 @@
+// Placeholder so the layer builds before its first class lands.
