@@ -2,8 +2,11 @@
 // scene and runs the frame loop.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <tuple>
 
+#include "engine/core/AutomationScript.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -13,6 +16,7 @@ namespace {
 struct Options {
     bool headless = false;
     std::string dataDir;
+    std::string script;
     int width = 1080, height = 2340;
     float seconds = 5.0f;
 };
@@ -22,7 +26,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 }
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "snoopwell: %s\nusage: snoopwell [--headless] [--data-dir DIR] [--screen WxH] [--seconds S]\n",
+    std::fprintf(stderr, "snoopwell: %s\nusage: snoopwell [--headless] [--data-dir DIR] [--screen WxH] [--seconds S] [--script FILE]\n",
                  why);
     return 2;
 }
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
             if (!next(v)) return Usage("--seconds needs a number");
             opt.seconds = std::strtof(v.c_str(), &end);
             if (end == v.c_str() || *end != '\0' || opt.seconds < 0) return Usage("--seconds needs a number");
+        } else if (a == "--script") {
+            if (!next(opt.script)) return Usage("--script needs a file");
         } else if (a == "--help" || a == "-h") {
             Usage("help");
             return 0;
@@ -63,6 +69,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The script is read first: a typo fails before the game starts, and its log sees the whole run.
+    std::unique_ptr<engine::AutomationScript> script;
+    if (!opt.script.empty()) {
+        script = std::make_unique<engine::AutomationScript>();
+        if (!script->LoadFile(opt.script)) {
+            std::fprintf(stderr, "snoopwell: %s\n", script->Error().c_str());
+            return 1;
+        }
+        if (auto size = script->ScreenSize()) std::tie(opt.width, opt.height) = *size;
+    }
+
     engine::EngineOptions eo;
     eo.persistentDataPath = opt.dataDir.empty() ? std::string() : opt.dataDir;
     eo.screenWidth = opt.width;
@@ -71,8 +88,20 @@ int main(int argc, char** argv) {
     engine::Engine::Init(eo);
     engine::SceneManager::SetBuildScenes({"Launch"});
     engine::SceneManager::LoadScene("Launch");
-    engine::Engine::RunFor(opt.seconds, 1.0f / 30.0f);
-    engine::Debug::Log("snoopwell ran " + std::to_string(opt.seconds) + " seconds headless");
+    int status = 0;
+    if (script) {
+        // One frame so that the first scene is there when the script starts.
+        engine::Engine::Step(1.0f / 30.0f);
+        if (!script->Run()) {
+            std::fprintf(stderr, "snoopwell: %s\n", script->Error().c_str());
+            status = 1;
+        } else {
+            engine::Debug::Log("snoopwell ran the script " + opt.script + " headless");
+        }
+    } else {
+        engine::Engine::RunFor(opt.seconds, 1.0f / 30.0f);
+        engine::Debug::Log("snoopwell ran " + std::to_string(opt.seconds) + " seconds headless");
+    }
     engine::Engine::Shutdown();
-    return 0;
+    return status;
 }

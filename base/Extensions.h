@@ -1,5 +1,7 @@
 #pragma once
-// Small stateless helpers the rest of the library calls on collections, texts, dates and folders.
+// Small stateless helpers the rest of the library calls on collections, texts, dates and folders, scene
+// objects and textures.
+#include <any>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +13,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class Material;
+class RectTransform;
+class Texture2D;
+}  // namespace engine
 
 namespace ContainerCoreMain {
 
@@ -144,6 +158,69 @@ public:
 
     // True when the value is positive and a multiple of 4: despite the name, 8 and 12 pass too.
     static bool IsPowerOfFour(int32_t value) { return value > 0 && value % 4 == 0; }
+
+    // Scene objects (ExtensionsScene.cpp).
+
+    // Names from the root down joined by "/": "A/B/C" for an object, "/A/B/C" for its transform.
+    // "" (logged) for null.
+    static std::string GetHierarchyPath(const engine::GameObject* go);
+    static std::string GetHierarchyPath(const engine::Transform* transform);
+    // The transform at "A/B/C" among the active scene's roots; null when any step does not resolve
+    // (a leading "/" never does).
+    static engine::Transform* FindByHierarchyPath(const std::string& path);
+    // The T on the component's object, added when it has none. Null (logged) for a null component.
+    template <class T>
+    static T* GetOrAddComponent(engine::Component* component) {
+        if (!component) {
+            engine::Debug::LogError("Extensions.GetOrAddComponent: the component is null");
+            return nullptr;
+        }
+        engine::GameObject* go = component->gameObject();
+        if (T* found = go->GetComponent<T>()) return found;
+        return go->AddComponent<T>();
+    }
+    // From the larger lower corner to the smaller upper corner, unclamped: rectangles apart give a
+    // negative width or height.
+    static engine::Rect IntersectionWith(const engine::Rect& rect, const engine::Rect& other);
+    // Whether all four (or at least one) of the rectangle's corners land on the screen, its left and
+    // bottom edges included, its right and top edges excluded. False (logged) for a null argument.
+    static bool IsFullyVisibleFrom(const engine::RectTransform* rect, const engine::Camera* camera);
+    static bool IsVisibleFrom(const engine::RectTransform* rect, const engine::Camera* camera);
+
+    // Textures (ExtensionsTexture.cpp). A null source, or sizes and margins that leave no pixel, give
+    // a logged error and no texture.
+
+    // A factor of 1 or more answers the source itself (above 1 also logs "Error scale"); a smaller one
+    // answers Resize to the truncated scaled size.
+    static std::shared_ptr<engine::Texture2D> Scale(
+        const std::shared_ptr<engine::Texture2D>& texture, float scale,
+        const std::shared_ptr<engine::Material>& material = nullptr);
+    // The source drawn to fill a render target of the size (through the material's tint when given),
+    // read back into a new applied texture named like the source.
+    static std::shared_ptr<engine::Texture2D> Resize(
+        const std::shared_ptr<engine::Texture2D>& texture, int32_t width, int32_t height,
+        const std::shared_ptr<engine::Material>& material = nullptr);
+    // The region's pixels (an unapplied, unnamed ARGB32 texture); a region past the right or top edge
+    // repeats the last column or row. The full size must fit the atlas's pixels.
+    static std::shared_ptr<engine::Texture2D> CreateTextureFromAtlas(
+        const std::shared_ptr<engine::Texture2D>& atlas, const engine::Rect& region, int32_t fullWidth,
+        int32_t fullHeight);
+    static std::vector<uint8_t> SafeEncodePNG(const std::shared_ptr<engine::Texture2D>& texture);
+    // The texture's aspect (height over width when rotated) fitted into the box, scaled, centred.
+    static engine::Rect BestFit(const std::shared_ptr<engine::Texture2D>& texture, float width, float height,
+                                float scale, bool rotated);
+    // One slot per asset: the asset when it is exactly a 2D texture (held as a shared_ptr of Texture2D
+    // or of Texture), else null.
+    static std::vector<std::shared_ptr<engine::Texture2D>> ToTextureArray(
+        const std::vector<std::any>& assets);
+    // Cuts the margins off (-1 = the measured transparent margin of that side).
+    static std::shared_ptr<engine::Texture2D> TrimCustom(const std::shared_ptr<engine::Texture2D>& texture,
+                                                         int32_t up, int32_t down, int32_t left,
+                                                         int32_t right);
+    // Fully transparent rows at the top, rows at the bottom, columns on the left, columns on the right.
+    // A texture with no visible pixel measures the largest integer at the bottom and left.
+    using TrimMeasure = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+    static std::optional<TrimMeasure> GetTrimMaxValue(const std::shared_ptr<engine::Texture2D>& texture);
 
 private:
     static void LogRangeError(const char* operation, int32_t offset, int32_t length, size_t size);

@@ -108,4 +108,15 @@ void AudioSource::Advance(float seconds) {
     }
 }
 
+void AudioSource::Fields(FieldVisitor& f) {
+    f.Field("clip", clip);
+    f.Field("volume", volume);
+    f.Field("pitch", pitch);
+    f.Field("loop", loop);
+    f.Field("mute", mute);
+    f.Field("playOnAwake", playOnAwake);
+    f.Field("ignoreListenerPause", ignoreListenerPause);
+    f.Field("ignoreListenerVolume", ignoreListenerVolume);
+}
+
 }  // namespace engine

@@ -6,12 +6,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
 
 class AudioSource : public MonoBehaviour {
-public:
-    const char* TypeName() const override { return "AudioSource"; }
+    ENGINE_COMPONENT(AudioSource)
     ~AudioSource() override;
 
     std::shared_ptr<AudioClip> clip;
@@ -22,6 +22,7 @@ public:
     bool playOnAwake = false;
     bool ignoreListenerPause = false;
     bool ignoreListenerVolume = false;
+    void Fields(FieldVisitor& f);
 
     void Play();
     void PlayDelayed(float seconds);

@@ -15,10 +15,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/net/Net.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/AssetLoaders.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/world/WorldComponents.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -92,6 +96,10 @@ void Engine::Init(const EngineOptions& options) {
     else
         PlayerPrefs::OpenFile((fs::path(settings.persistentDataPath) / "prefs.db").string());
 
+    // The engine's own component types and asset kinds, before anything reads a template.
+    RegisterWorldComponents();
+    RegisterUiComponents();
+    RegisterAssetLoaders();
     Resources::Configure(settings.dataPath);
     g_engine.initialized = true;
 }
@@ -101,6 +109,7 @@ void Engine::Shutdown() {
     World::Reset();
     Routines::Reset();
     TweenManager::Reset();
+    Net::Shutdown();  // before the queue is dropped: it marks requests whose completion was queued
     MainThread::Reset();
     SceneManager::Reset();
     Resources::Reset();

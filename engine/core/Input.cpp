@@ -18,6 +18,7 @@ struct InputState {
     std::set<KeyCode> rawKeys, keys, keysDown, keysUp, tapped;
     std::map<std::string, float> axes;
     std::vector<Touch> rawTouches, touches;
+    std::string rawText, text;
 };
 InputState g_in;
 
@@ -35,6 +36,7 @@ Touch Input::GetTouch(int i) {
 bool Input::GetKey(KeyCode k) { return g_in.keys.count(k) != 0; }
 bool Input::GetKeyDown(KeyCode k) { return g_in.keysDown.count(k) != 0; }
 bool Input::GetKeyUp(KeyCode k) { return g_in.keysUp.count(k) != 0; }
+const std::string& Input::TextInput() { return g_in.text; }
 bool Input::AnyKey() { return !g_in.keys.empty() || g_in.mouse[0] || g_in.mouse[1] || g_in.mouse[2]; }
 
 float Input::GetAxis(const std::string& name) {
@@ -70,6 +72,7 @@ void Input::SetKey(KeyCode k, bool down) {
         g_in.rawKeys.erase(k);
 }
 void Input::TapKey(KeyCode k) { g_in.tapped.insert(k); }
+void Input::AppendTextInput(std::string text) { g_in.rawText += text; }
 void Input::SetAxis(const std::string& name, float v) { g_in.axes[name] = v; }
 void Input::SetTouches(std::vector<Touch> touches) { g_in.rawTouches = std::move(touches); }
 
@@ -98,6 +101,8 @@ void Input::BeginFrame() {
     g_in.tapped.clear();
     g_in.keys = now;
     g_in.touches = g_in.rawTouches;
+    g_in.text = std::move(g_in.rawText);
+    g_in.rawText.clear();
     // Touches that ended are reported for one frame only.
     std::erase_if(g_in.rawTouches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

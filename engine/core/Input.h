@@ -46,6 +46,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool AnyKey();
+    // Text typed this frame (UTF-8), for the focused input field.
+    static const std::string& TextInput();
     static float GetAxis(const std::string& name);
     // Looks a key up by its name ("escape", "a", "return", ...); None when unknown.
     static KeyCode KeyFromName(const std::string& name);
@@ -58,6 +60,8 @@ public:
     static void SetTouches(std::vector<Touch> touches);
     // A key pressed and released within one frame still reads as down for that frame.
     static void TapKey(KeyCode key);
+    // Text from the keyboard (UTF-8); what arrives before a frame's input step is that frame's text.
+    static void AppendTextInput(std::string text);
 
     // Engine internals.
     static void BeginFrame();

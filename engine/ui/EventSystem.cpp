@@ -231,22 +231,26 @@ void EventSystem::ProcessPress(bool pressed, bool released) {
 void EventSystem::ProcessDrag() {
     GameObject* drag = pointer_.pointerDrag.Get();
     if (!drag) return;
+    bool began = false;
     if (!pointer_.dragging) {
         float threshold = static_cast<float>(pixelDragThreshold);
         bool past = (pointer_.pressPosition - pointer_.position).SqrMagnitude() >= threshold * threshold;
         if (pointer_.useDragThreshold && !past) return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, pointer_, &IBeginDragHandler::OnBeginDrag);
         pointer_.dragging = true;
-    }
-    if (!pointer_.dragging) return;
-    // A drag is no click: the pressed object hears its pointer go up now.
-    if (GameObject* press = pointer_.pointerPress.Get(); press && press != drag) {
-        ExecuteEvents::Execute<IPointerUpHandler>(press, pointer_, &IPointerUpHandler::OnPointerUp);
+        began = true;
+        // A drag is no click, also on an object that takes both.
         pointer_.eligibleForClick = false;
+    }
+    // The pressed object hears its pointer go up now, when it is not the one dragged.
+    if (GameObject* press = pointer_.pointerPress.Get(); press && press != pointer_.pointerDrag.Get()) {
+        ExecuteEvents::Execute<IPointerUpHandler>(press, pointer_, &IPointerUpHandler::OnPointerUp);
         pointer_.pointerPress = nullptr;
         pointer_.rawPointerPress = nullptr;
     }
-    if (pointer_.pointerDrag) ExecuteEvents::Execute<IDragHandler>(drag, pointer_, &IDragHandler::OnDrag);
+    // Drag events tell of movement: none while the pointer is held still.
+    if (GameObject* dragged = pointer_.pointerDrag.Get(); dragged && (began || pointer_.IsPointerMoving()))
+        ExecuteEvents::Execute<IDragHandler>(dragged, pointer_, &IDragHandler::OnDrag);
 }
 
 void Selectable::ColorBlock::Fields(FieldVisitor& f) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Clipping.h"
 #include "engine/world/Camera.h"
 
 namespace engine {
@@ -69,7 +70,9 @@ bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint
 }
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
-    return RectangleContainsScreenPoint(rectTransform(), screenPoint, eventCamera);
+    // Inside its rect, and not cut away by a mask above it.
+    return RectangleContainsScreenPoint(rectTransform(), screenPoint, eventCamera) &&
+           Clipping::IsRaycastLocationValid(transform(), screenPoint, eventCamera);
 }
 
 Color Graphic::DrawColor() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
 
@@ -77,10 +78,13 @@ struct AnimatorStateInfo {
 };
 
 class Animator : public MonoBehaviour {
-public:
-    const char* TypeName() const override { return "Animator"; }
+    ENGINE_COMPONENT(Animator)
     std::shared_ptr<AnimatorController> runtimeAnimatorController;
     float speed = 1.0f;
+    void Fields(FieldVisitor& f) {
+        f.Field("runtimeAnimatorController", runtimeAnimatorController);
+        f.Field("speed", speed);
+    }
 
     void SetBool(const std::string& name, bool v);
     bool GetBool(const std::string& name) const;

@@ -99,4 +99,17 @@ std::vector<Camera*> Camera::AllCameras() {
     return out;
 }
 
+void Camera::Fields(FieldVisitor& f) {
+    f.Field("orthographic", orthographic);
+    f.Field("orthographicSize", orthographicSize);
+    f.Field("fieldOfView", fieldOfView);
+    f.Field("nearClipPlane", nearClipPlane);
+    f.Field("farClipPlane", farClipPlane);
+    f.Field("depth", depth);
+    f.Field("cullingMask", cullingMask);
+    f.Field("clearFlags", clearFlags);
+    f.Field("backgroundColor", backgroundColor);
+    f.Field("rect", rect);
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/world/Geometry.h"
 #include "engine/world/Texture2D.h"
 
@@ -15,7 +16,7 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 
 class Camera : public Behaviour {
 public:
-    const char* TypeName() const override { return "Camera"; }
+    ENGINE_COMPONENT(Camera)
     Camera();
     ~Camera() override;
 
@@ -29,7 +30,10 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     Rect rect{0, 0, 1, 1};  // normalised viewport
+    // Made by code; not saved with the other fields.
     std::shared_ptr<RenderTexture> targetTexture;
+
+    void Fields(FieldVisitor& f);
 
     int PixelWidth() const;
     int PixelHeight() const;

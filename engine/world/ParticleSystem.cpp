@@ -56,4 +56,17 @@ void ParticleSystem::Simulate(float seconds) {
     if (emitCarry_ >= 1.0f) emitCarry_ = 0;  // at the cap, the rest is not saved up
 }
 
+void ParticleSystem::Fields(FieldVisitor& f) {
+    f.Field("duration", duration);
+    f.Field("loop", loop);
+    f.Field("playOnAwake", playOnAwake);
+    f.Field("startLifetime", startLifetime);
+    f.Field("startSpeed", startSpeed);
+    f.Field("startSize", startSize);
+    f.Field("startColor", startColor);
+    f.Field("rateOverTime", rateOverTime);
+    f.Field("maxParticles", maxParticles);
+    f.Field("simulationSpeed", simulationSpeed);
+}
+
 }  // namespace engine

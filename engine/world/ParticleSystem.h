@@ -2,12 +2,12 @@
 // Particle effects as state: whether they play, how long, how many particles live. The window draws them.
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Math.h"
+#include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
 
 class ParticleSystem : public MonoBehaviour {
-public:
-    const char* TypeName() const override { return "ParticleSystem"; }
+    ENGINE_COMPONENT(ParticleSystem)
     float duration = 5.0f;
     bool loop = true;
     bool playOnAwake = true;
@@ -18,6 +18,7 @@ public:
     float rateOverTime = 10.0f;  // emission per second
     int maxParticles = 1000;
     float simulationSpeed = 1.0f;
+    void Fields(FieldVisitor& f);
 
     void Play();
     void Stop();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/world/Geometry.h"
 
 namespace engine {
@@ -22,9 +23,14 @@ protected:
 
 class BoxCollider : public Collider {
 public:
-    const char* TypeName() const override { return "BoxCollider"; }
+    ENGINE_COMPONENT(BoxCollider)
     Vector3 center;
     Vector3 size = Vector3::One();
+    void Fields(FieldVisitor& f) {
+        f.Field("isTrigger", isTrigger);
+        f.Field("center", center);
+        f.Field("size", size);
+    }
     bool Raycast(const Ray& ray, float maxDistance, float* distance, Vector3* point) const override;
     Bounds GetBounds() const override;
 };
@@ -32,9 +38,14 @@ public:
 // A flat box in the x-y plane, hit wherever a ray crosses its plane inside it.
 class BoxCollider2D : public Collider {
 public:
-    const char* TypeName() const override { return "BoxCollider2D"; }
+    ENGINE_COMPONENT(BoxCollider2D)
     Vector2 offset;
     Vector2 size = Vector2::One();
+    void Fields(FieldVisitor& f) {
+        f.Field("isTrigger", isTrigger);
+        f.Field("offset", offset);
+        f.Field("size", size);
+    }
     bool Raycast(const Ray& ray, float maxDistance, float* distance, Vector3* point) const override;
     Bounds GetBounds() const override;
 };

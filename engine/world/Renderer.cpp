@@ -57,4 +57,35 @@ Bounds MeshRenderer::GetBounds() const {
     return WorldBoundsOf(transform(), filter->mesh->LocalBounds());
 }
 
+void Renderer::RendererFields(FieldVisitor& f) {
+    f.Field("sortingOrder", sortingOrder);
+    f.Field("sortingLayerID", sortingLayerID);
+    f.Field("sortingLayerName", sortingLayerName);
+    f.Field("sharedMaterial", sharedMaterial);
+}
+
+void SpriteRenderer::Fields(FieldVisitor& f) {
+    RendererFields(f);
+    f.Field("sprite", sprite);
+    f.Field("color", color);
+    f.Field("flipX", flipX);
+    f.Field("flipY", flipY);
+}
+
+void Mesh::Fields(FieldVisitor& f) {
+    f.Field("name", name);
+    f.Field("vertices", vertices);
+    f.Field("uv", uv);
+    f.Field("colors", colors);
+    f.Field("triangles", triangles);
+}
+
+void MeshFilter::Fields(FieldVisitor& f) {
+    Mesh data = mesh ? *mesh : Mesh{};
+    f.Field("mesh", data);
+    // Filters that read the mesh they already had keep sharing it.
+    if (f.IsReading() && !(mesh ? data == *mesh : data == Mesh{}))
+        mesh = std::make_shared<Mesh>(std::move(data));
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/world/Geometry.h"
 #include "engine/world/Material.h"
 #include "engine/world/Sprite.h"
@@ -23,6 +24,8 @@ public:
     // The world-space box of what it draws.
     virtual Bounds GetBounds() const = 0;
     bool IsVisible() const;
+    // The fields every renderer saves.
+    void RendererFields(FieldVisitor& f);
 
     // Every live renderer, for the renderer and the scene helpers.
     static std::vector<Renderer*> All();
@@ -37,11 +40,12 @@ private:
 
 class SpriteRenderer : public Renderer {
 public:
-    const char* TypeName() const override { return "SpriteRenderer"; }
+    ENGINE_COMPONENT(SpriteRenderer)
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+    void Fields(FieldVisitor& f);
     Bounds GetBounds() const override;
 };
 
@@ -52,18 +56,23 @@ struct Mesh {
     std::vector<Color> colors;
     std::vector<int> triangles;
     Bounds LocalBounds() const;
+    void Fields(FieldVisitor& f);
+    bool operator==(const Mesh&) const = default;
 };
 
 class MeshFilter : public Component {
 public:
-    const char* TypeName() const override { return "MeshFilter"; }
+    ENGINE_COMPONENT(MeshFilter)
     std::shared_ptr<Mesh> mesh;
+    // The mesh is saved inline, as its vertices and triangles.
+    void Fields(FieldVisitor& f);
 };
 
 class MeshRenderer : public Renderer {
 public:
-    const char* TypeName() const override { return "MeshRenderer"; }
+    ENGINE_COMPONENT(MeshRenderer)
     Bounds GetBounds() const override;
+    void Fields(FieldVisitor& f) { RendererFields(f); }
 };
 
 }  // namespace engine

@@ -1,0 +1,25 @@
+#include "MiniFramework/MiniFrameworkComponents.h"
+
+#include "MiniFramework/AniEvent.h"
+#include "MiniFramework/BlackView.h"
+#include "MiniFramework/EventHandle.h"
+#include "MiniFramework/MaskView.h"
+#include "MiniFramework/MessageBox.h"
+#include "MiniFramework/RenderTexManager.h"
+#include "MiniFramework/Roll.h"
+#include "MiniFramework/TextLayer.h"
+#include "MiniFramework/TipBox.h"
+#include "engine/resources/ComponentRegistry.h"
+
+void RegisterMiniFrameworkComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<MessageBox>();
+    ComponentRegistry::Register<MaskView>();
+    ComponentRegistry::Register<TipBox>();
+    ComponentRegistry::Register<BlackView>();
+    ComponentRegistry::Register<TextLayer>();
+    ComponentRegistry::Register<Roll>();
+    ComponentRegistry::Register<AniEvent>();
+    ComponentRegistry::Register<MiniFramework::RenderTexManager>();
+    EventHandle::RegisterComponents();
+}

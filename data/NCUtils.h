@@ -1,0 +1,12 @@
+#pragma once
+// The share button's share of an image with a text and the app's store link.
+#include <string>
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/resources/ComponentRegistry.h"
+
+class NCUtils : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(NCUtils)
+    // `url` is not used: the store link is always the app's own.
+    static void ShareMore(const std::string& text, const std::string& url, const std::string& imagePath);
+};

@@ -1,0 +1,5 @@
+#include "data/PlayerBranchInfo.h"
+
+#include "data/UserData.h"
+
+PlayerBranchInfo::PlayerBranchInfo() : CurrentBranchVersion(UserData::CurrentBranchVersion) {}

@@ -1,0 +1,260 @@
+#include "engine/core/AutomationScript.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+// Keeps what is logged, and passes it on to the sink before it (or to standard error, as Debug does).
+struct AutomationScript::LogRecorder {
+    LogRecorder() {
+        previous = Debug::SetSink([this](const LogEntry& e) {
+            {
+                std::lock_guard lock(mutex);
+                lines.push_back(e.message);
+            }
+            if (previous) {
+                previous(e);
+            } else if (Debug::IsLogEnabled()) {
+                const char* prefix = e.type == LogType::Error     ? "[error] "
+                                     : e.type == LogType::Warning ? "[warning] "
+                                                                  : "[info] ";
+                std::fprintf(stderr, "%s%s\n", prefix, e.message.c_str());
+            }
+        });
+    }
+    ~LogRecorder() { Debug::SetSink(std::move(previous)); }
+    bool Contains(const std::string& text) {
+        std::lock_guard lock(mutex);
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    Debug::Sink previous;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+// The first word and the rest of the line after it.
+std::pair<std::string, std::string> SplitWord(const std::string& s) {
+    size_t sp = 0;
+    while (sp < s.size() && !std::isspace(static_cast<unsigned char>(s[sp]))) ++sp;
+    return {s.substr(0, sp), Trim(s.substr(sp))};
+}
+
+bool ParseNumber(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool ParsePoint(const std::string& rest, float& x, float& y) {
+    auto [a, b] = SplitWord(rest);
+    return ParseNumber(a, x) && ParseNumber(b, y);
+}
+
+// An object by its path of names from a root of a loaded scene, active or not.
+GameObject* FindByPath(const std::string& path) {
+    std::string p = path[0] == '/' ? path.substr(1) : path;
+    size_t slash = p.find('/');
+    std::string rootName = p.substr(0, slash);
+    std::string rest = slash == std::string::npos ? "" : p.substr(slash + 1);
+    GameObject* inactive = nullptr;
+    for (Scene* s : SceneManager::LoadedScenes())
+        for (GameObject* root : s->GetRootGameObjects()) {
+            if (root->name != rootName) continue;
+            Transform* t = rest.empty() ? root->transform() : root->transform()->Find(rest);
+            if (!t) continue;
+            // Of two objects with the same path, the active one is meant.
+            if (t->gameObject()->ActiveInHierarchy()) return t->gameObject();
+            if (!inactive) inactive = t->gameObject();
+        }
+    return inactive;
+}
+
+}  // namespace
+
+AutomationScript::AutomationScript() : log_(std::make_unique<LogRecorder>()) {}
+AutomationScript::~AutomationScript() = default;
+
+bool AutomationScript::Fail(int line, const std::string& message) {
+    error_ = name_ + ", line " + std::to_string(line) + ": " + message;
+    Debug::LogError(error_);
+    return false;
+}
+
+bool AutomationScript::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in.is_open()) text << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+        name_ = path;
+        error_ = path + ": cannot read the script";
+        Debug::LogError(error_);
+        return false;
+    }
+    return Load(text.str(), path);
+}
+
+bool AutomationScript::Load(const std::string& text, const std::string& name) {
+    name_ = name;
+    error_.clear();
+    commands_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        auto [verb, rest] = SplitWord(line);
+        Command c;
+        c.line = lineNo;
+        c.verb = verb;
+        if (verb == "run") {
+            if (!ParseNumber(rest, c.x) || c.x < 0)
+                return Fail(lineNo, "run needs a number of seconds, got '" + rest + "'");
+        } else if (verb == "tap" || verb == "expect-active" || verb == "expect-log") {
+            if (rest.empty())
+                return Fail(lineNo,
+                            verb + (verb == "expect-log" ? " needs a text" : " needs an object's path"));
+            c.text = rest;
+        } else if (verb == "press" || verb == "drag" || verb == "release") {
+            if (!ParsePoint(rest, c.x, c.y))
+                return Fail(lineNo, verb + " needs X Y in screen pixels, got '" + rest + "'");
+        } else if (verb == "expect-text") {
+            auto [path, expected] = SplitWord(rest);
+            if (path.empty()) return Fail(lineNo, "expect-text needs an object's path and a text");
+            c.text = path;
+            c.expected = expected;
+        } else if (verb == "key") {
+            KeyCode k = Input::KeyFromName(rest);
+            if (k == KeyCode::None) return Fail(lineNo, "unknown key '" + rest + "'");
+            c.key = static_cast<int>(k);
+            c.text = rest;
+        } else if (verb == "screen") {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(rest.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0)
+                return Fail(lineNo, "screen needs WIDTHxHEIGHT, got '" + rest + "'");
+            c.x = static_cast<float>(w);
+            c.y = static_cast<float>(h);
+        } else {
+            return Fail(lineNo, "unknown command '" + verb + "'");
+        }
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+std::optional<std::pair<int, int>> AutomationScript::ScreenSize() const {
+    // Only a size set before anything happens is the size to start with.
+    if (commands_.empty() || commands_.front().verb != "screen") return std::nullopt;
+    return std::make_pair(static_cast<int>(commands_.front().x), static_cast<int>(commands_.front().y));
+}
+
+bool AutomationScript::Run() {
+    if (!error_.empty()) return false;
+    if (!Engine::IsInitialized()) {
+        error_ = name_ + ": the engine is not running";
+        Debug::LogError(error_);
+        return false;
+    }
+    for (const Command& c : commands_) {
+        if (Application::IsQuitRequested()) return Fail(c.line, "the game quit before this line");
+        if (!Execute(c)) return false;
+    }
+    return true;
+}
+
+bool AutomationScript::Execute(const Command& c) {
+    auto step = [&] { Engine::Step(frameDelta); };
+    if (c.verb == "run") {
+        Engine::RunFor(c.x, frameDelta);
+    } else if (c.verb == "screen") {
+        Screen::SetResolution(static_cast<int>(c.x), static_cast<int>(c.y));
+        Canvas::ForceUpdateCanvases();
+    } else if (c.verb == "tap") {
+        return Tap(c);
+    } else if (c.verb == "press" || c.verb == "drag" || c.verb == "release") {
+        Input::SetMousePosition({c.x, c.y});
+        if (c.verb != "drag") Input::SetMouseButton(0, c.verb == "press");
+        step();
+    } else if (c.verb == "key") {
+        Input::TapKey(static_cast<KeyCode>(c.key));
+        step();
+    } else if (c.verb == "expect-active") {
+        GameObject* go = FindByPath(c.text);
+        if (!go) return Fail(c.line, "expected " + c.text + " to be active, but there is no such object");
+        if (!go->ActiveInHierarchy())
+            return Fail(c.line, "expected " + c.text + " to be active, but it is inactive");
+    } else if (c.verb == "expect-text") {
+        const std::string& path = c.text;
+        const std::string& expected = c.expected;
+        GameObject* go = FindByPath(path);
+        if (!go) return Fail(c.line, "expected text on " + path + ", but there is no such object");
+        auto* text = go->GetComponent<Text>();
+        if (!text) return Fail(c.line, "expected text on " + path + ", but it has no Text");
+        if (text->text() != expected && text->PlainText() != expected)
+            return Fail(c.line, "expected " + path + " to read '" + expected + "', but it reads '" +
+                                    text->text() + "'");
+    } else if (c.verb == "expect-log") {
+        if (!log_->Contains(c.text))
+            return Fail(c.line, "expected a logged line with '" + c.text + "', but none was logged");
+    }
+    return true;
+}
+
+bool AutomationScript::Tap(const Command& c) {
+    GameObject* go = FindByPath(c.text);
+    if (!go) return Fail(c.line, "cannot tap " + c.text + ": there is no such object");
+    if (!go->ActiveInHierarchy()) return Fail(c.line, "cannot tap " + c.text + ": it is inactive");
+    auto* rect = dynamic_cast<RectTransform*>(go->transform());
+    if (!rect)
+        return Fail(c.line, "cannot tap " + c.text + ": it is not a UI object (it has no rect transform)");
+    Canvas::ForceUpdateCanvases();
+    const Camera* cam = nullptr;
+    for (Transform* t = go->transform(); t; t = t->Parent())
+        if (auto* canvas = t->gameObject()->GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+            cam = canvas->EventCamera();
+            break;
+        }
+    auto corners = rect->GetWorldCorners();
+    Vector2 at = WorldToScreenPoint(cam, (corners[0] + corners[2]) * 0.5f);
+    Input::SetMousePosition(at);
+    Input::SetMouseButton(0, true);
+    Engine::Step(frameDelta);
+    Input::SetMouseButton(0, false);
+    Engine::Step(frameDelta);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The native library on the desktop: it behaves like a phone that is online. Adverts are ready a moment
+// after start; an interstitial or a rewarded video is a few seconds' overlay (headless, only its timer
+// runs) and answers with the replies a phone sends; device facts come from NativePlatform::Device();
+// reminders, haptics, sharing and rating are written to the log; links go to the desktop's opener.
+#include <memory>
+#include <string>
+
+#include "engine/platform/NativeLibrary.h"
+
+namespace engine {
+
+class DesktopNativeLibrary : public NativeLibrary {
+public:
+    struct Options {
+        float advertsReadyAfter = 2.0f;  // real seconds since start-up
+        float interstitialSeconds = 3.0f;
+        float rewardedVideoSeconds = 5.0f;
+        std::string channelName = "GOOGLE_PLAY";
+        std::string adNetwork = "desktop";
+    };
+
+    enum class OverlayKind { None = 0, Interstitial = 1, RewardedVideo = 2 };
+    struct Overlay {
+        OverlayKind kind = OverlayKind::None;
+        float secondsLeft = 0;
+        std::string title;  // what a window shows on it
+    };
+
+    DesktopNativeLibrary();
+    explicit DesktopNativeLibrary(Options options);
+
+    void CallAction(int action, const std::string& param) override;
+    void CallActionWithTag(int action, int tag, const std::string& param) override;
+    std::string CallActionReturnString(int action, const std::string& param) override;
+
+    // The advert being shown, for a window to draw.
+    Overlay CurrentOverlay() const;
+    bool IsBannerVisible() const;
+
+private:
+    struct State;
+    void Handle(int action, int tag, const std::string& param);
+    bool AdvertsReady() const;
+    void ShowOverlay(OverlayKind kind, float seconds, const std::string& title);
+
+    Options options_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/AutomationScript.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/resources/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// What a view's script does with a button: a click writes the label and the log.
+class ScriptClickHandler : public MonoBehaviour {
+    ENGINE_COMPONENT(ScriptClickHandler)
+    Ref<Button> button;
+    Ref<Text> label;
+    int clicks = 0;
+    void Fields(FieldVisitor& f) {
+        f.Field("button", button);
+        f.Field("label", label);
+    }
+    void Awake() override {
+        if (button)
+            button->onClick.Add([this] {
+                ++clicks;
+                label->SetText("Clicked " + std::to_string(clicks));
+                Debug::Log("the ok button was clicked");
+            });
+    }
+};
+
+// A canvas with an OK button below its middle, a label and a hidden panel.
+constexpr const char* kView = R"({
+  "name": "View", "transform": {"type": "RectTransform"},
+  "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}, {"type": "GraphicRaycaster"}, {"type": "EventSystem"},
+                 {"type": "ScriptClickHandler", "fields": {"button": {"ref": "Panel/Ok"}, "label": {"ref": "Panel/Label"}}}],
+  "children": [
+    {"name": "Panel", "transform": {"type": "RectTransform", "sizeDelta": [1000, 1000]},
+     "children": [
+       {"name": "Ok", "transform": {"type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [300, 120]},
+        "components": [{"type": "Image"}, {"type": "Button"}]},
+       {"name": "Label", "transform": {"type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [600, 100]},
+        "components": [{"type": "Text", "fields": {"text": "Waiting"}}]}]},
+    {"name": "Hidden", "active": false, "transform": {"type": "RectTransform"}}]
+})";
+
+class AutomationScriptTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ComponentRegistry::Register<ScriptClickHandler>();
+        GameObject* view = Instantiate(Template::Parse(kView));
+        ASSERT_NE(view, nullptr);
+        view->name = "View";
+        handler = view->GetComponent<ScriptClickHandler>();
+        ASSERT_NE(handler, nullptr);
+    }
+    ScriptClickHandler* handler = nullptr;
+};
+
+TEST_F(AutomationScriptTest, TapReachesTheButtonAndExpectationsPass) {
+    AutomationScript script;
+    ASSERT_TRUE(script.Load(R"(# the OK button writes the label
+screen 540x960
+
+run 0.1
+expect-text View/Panel/Label Waiting
+tap View/Panel/Ok
+expect-text View/Panel/Label Clicked 1
+expect-log ok button was clicked
+expect-active View/Panel
+key escape
+)")) << script.Error();
+    EXPECT_TRUE(script.Run()) << script.Error();
+    EXPECT_EQ(handler->clicks, 1);
+    EXPECT_EQ(script.ScreenSize(), std::make_pair(540, 960));
+}
+
+TEST_F(AutomationScriptTest, PointerLinesGoThroughTheInput) {
+    // The Ok button's middle on a 540 x 960 screen: half the canvas units, below the screen's middle.
+    AutomationScript script;
+    ASSERT_TRUE(script.Load(R"(screen 540x960
+run 0.1
+press 270 380
+drag 270 600
+release 270 600
+expect-text View/Panel/Label Waiting
+press 270 380
+release 270 380
+expect-text View/Panel/Label Clicked 1
+)")) << script.Error();
+    EXPECT_TRUE(script.Run()) << script.Error();
+    EXPECT_EQ(handler->clicks, 1) << "down on the button and up away from it is no click";
+}
+
+TEST_F(AutomationScriptTest, FailedExpectationNamesItsLineAndStops) {
+    AutomationScript script;
+    ASSERT_TRUE(
+        script.Load("run 0.1\n\nexpect-text View/Panel/Label Clicked 1\ntap View/Panel/Ok\n", "view.txt"));
+    EXPECT_FALSE(script.Run());
+    EXPECT_NE(script.Error().find("view.txt, line 3"), std::string::npos) << script.Error();
+    EXPECT_NE(script.Error().find("reads 'Waiting'"), std::string::npos) << script.Error();
+    EXPECT_EQ(handler->clicks, 0) << "nothing after the failed line runs";
+}
+
+struct FailingLine {
+    const char* name;
+    const char* script;
+    int line;
+    const char* says;
+};
+
+class AutomationScriptFailTest : public AutomationScriptTest,
+                                 public ::testing::WithParamInterface<FailingLine> {};
+
+TEST_P(AutomationScriptFailTest, NamesTheLine) {
+    const FailingLine& f = GetParam();
+    AutomationScript script;
+    bool ok = script.Load(f.script, "s") && script.Run();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(script.Error().find("s, line " + std::to_string(f.line) + ":"), std::string::npos)
+        << script.Error();
+    EXPECT_NE(script.Error().find(f.says), std::string::npos) << script.Error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AutomationScriptFailTest,
+    ::testing::Values(FailingLine{"UnknownCommand", "run 0.1\n# fine\njump 3\n", 3, "unknown command 'jump'"},
+                      FailingLine{"UnknownKey", "key warp\n", 1, "unknown key 'warp'"},
+                      FailingLine{"BadSeconds", "run soon\n", 1, "run needs a number"},
+                      FailingLine{"BadPoint", "\npress 10\n", 2, "press needs X Y"},
+                      FailingLine{"BadScreen", "screen big\n", 1, "screen needs WIDTHxHEIGHT"},
+                      FailingLine{"MissingPath", "tap\n", 1, "tap needs an object's path"},
+                      FailingLine{"TapOfNothing", "run 0.1\ntap View/Panel/Nope\n", 2, "no such object"},
+                      FailingLine{"TapOfInactive", "tap View/Hidden\n", 1, "inactive"},
+                      FailingLine{"InactiveObject", "expect-active View/Hidden\n", 1, "it is inactive"},
+                      FailingLine{"MissingObject", "expect-active View/Gone\n", 1, "no such object"},
+                      FailingLine{"NoText", "expect-text View/Panel/Ok OK\n", 1, "has no Text"},
+                      FailingLine{"LogNeverWritten", "run 0.1\nexpect-log the ok button was clicked\n", 2,
+                                  "none was logged"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutomationScriptTest, LogIsRecordedFromTheScriptsMakingAndStillPassedOn) {
+    LogCapture outer;
+    AutomationScript script;
+    Debug::Log("booted before the script was read");
+    ASSERT_TRUE(script.Load("expect-log booted before\n"));
+    EXPECT_TRUE(script.Run()) << script.Error();
+    EXPECT_TRUE(outer.Contains("booted before the script was read"))
+        << "the sink before it still hears the log";
+}
+
+TEST(AutomationScriptNoEngine, RunWithoutAnEngineFails) {
+    AutomationScript script;
+    ASSERT_TRUE(script.Load("run 1\n"));
+    EXPECT_FALSE(script.Run());
+    EXPECT_NE(script.Error().find("not running"), std::string::npos);
+    EXPECT_FALSE(script.LoadFile("/nonexistent/script.txt"));
+    EXPECT_NE(script.Error().find("cannot read"), std::string::npos);
+}
+
+}  // namespace
