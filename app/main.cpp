@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/GameSetup.h"
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -86,8 +87,8 @@ int main(int argc, char** argv) {
     eo.screenHeight = opt.height;
     eo.headless = true;
     engine::Engine::Init(eo);
-    engine::SceneManager::SetBuildScenes({"Launch"});
-    engine::SceneManager::LoadScene("Launch");
+    SetUpGame();
+    engine::SceneManager::LoadScene(GameScenes().front());
     int status = 0;
     if (script) {
         // One frame so that the first scene is there when the script starts.

@@ -4,8 +4,9 @@
 // are read and written through at once; the five structured records are JSON texts under one key each,
 // rewritten whole by their Save operation after a change.
 //
-// The class is split over several sources: this one keeps creation, the records, loading and the
-// start-up repair; the rules that change the state live beside it.
+// The class is split over several sources: UserData.cpp keeps creation, the records, loading and the
+// start-up repair; the rules that change the state live beside it (UserDataWardrobe.cpp for outfits,
+// UserDataDecoration.cpp for the home floors).
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class PlayerDressInfo;
 class NewPlayerDressInfo;
 class PlayerBranchInfo;
 class PlayerDecorationInfo;
+class ItemTemplate;
+struct RoomInfo;
 
 class UserData {
 public:
@@ -161,6 +164,62 @@ public:
 
     // Old skin keys: "1" under "skin" + key, and one more in "SKIN_CNT".
     void UnLock(int key);
+    // The old skin key is set.
+    bool CheckSkin(int key) const;
+
+    // Outfits (keys of the outfit table). Owning or equipping an index the table lacks is logged and
+    // refused. Callers announce the change on the bus themselves.
+    // Owns (once) and equips the outfit, then saves the outfits.
+    void NewUnlock(int index);
+    // In memory only; the caller saves (SaveNewDressInfo).
+    void AddBoughtDress(int index);
+    void SetEquipDressIndex(int index);
+    bool NewCheckIsOwn(int index) const;
+    bool NewCheckIsEquip(int index) const;
+    int GetNewEquipDressIndex() const;
+    // The wardrobe's badges: an outfit sold for coins that the player can afford and does not own yet;
+    // a bundle outfit owned but never selected in the wardrobe ("NewSkin" + index still 0).
+    bool CheckDressRedPoint() const;
+    bool CheckDressNew() const;
+
+    // The old dress state by part. Only the first-run defaults and the home's decoration objects
+    // (GetEquipDressDic) use it now.
+    // Marks the item's part changed, owns and equips the item, then saves the old dress record.
+    void UnLock(const ItemTemplate& it);
+    // Marks the item's part in UnlockDress: "hair", "shoe" or "role" for character items, else the
+    // item's own part.
+    void AddChangeDressToShow(const ItemTemplate& it);
+    // In memory only.
+    void AddBoughtDress(const std::string& configName);
+    void AddBoughtDress(DressType type, int index);
+    void AddEquipDress(const std::string& configName);
+    void AddEquipDress(DressType type, int index);
+    int GetEquipDressIndex(DressType type) const;
+    int GetEquipDressIndex(const std::string& typeName) const;
+    std::string GetEquipConfigName(DressType type) const;
+    const engine::OrderedMap<std::string, int>& GetEquipDressDic() const;
+    bool CheckIsOwn(const std::string& name) const;
+
+    // Home floors (the record is GetDecorationInfo()).
+    // Grants one piece and saves the home. True when that completed a floor, whose bonus outfit is then
+    // owned and equipped and in skinId (else 0); floor after floor, the next floor opens. A piece the
+    // furniture table lacks is logged and refused.
+    bool AddDecoration(int id, int& skinId);
+    // The home's badge: a shown piece no floor owns, sold for coins, that the player can afford.
+    bool CheckDecorationRedPoint() const;
+    // Null (logged) for a floor the record lacks.
+    RoomInfo* GetCurrentRoomInfo();
+    RoomInfo* GetRoomInfoByFloorNum(int floorNum);
+    int GetCurrentFloorNum() const;
+    int GetLastFloorNum() const;
+    // In memory only.
+    void UnlockNextFloor();
+    // Unlocks the floor, makes it current and saves the home.
+    void UnlockedFloor(int floorNum);
+    bool CheckIsOwnFurniture(int floorNum, int furnitureId) const;
+    bool CheckIsOwnFurniture(int furnitureId) const;
+    // With all floors open: the floor the home shows first.
+    int GetFocusFloor_AB() const;
 
     // The bus listener of GAME_START_YK_TAG.
     static void GameStartTag(GameStartType type);

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/net/Net.h"
+#include "engine/platform/NativePlatform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/AssetLoaders.h"
 #include "engine/resources/Resources.h"
@@ -118,6 +119,7 @@ void Engine::Shutdown() {
     PlayerPrefs::Close();
     Input::Reset();
     AudioListener::Reset();
+    NativePlatform::Reset();
     Tags::Reset();
     LayerMask::Reset();
     g_engine.hooks.clear();

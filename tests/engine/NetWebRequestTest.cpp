@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -238,11 +241,17 @@ TEST_F(NetWebRequestTest, TransportFailuresAreConnectionErrorsWithLibraryText) {
 }
 
 TEST_F(NetWebRequestTest, UnreachableOrUnusableAddressesAreConnectionErrors) {
-    std::string closedPort;
-    {
-        LoopbackServer gone;
-        closedPort = gone.Url("/x");
-    }
+    // A port bound but never listened on refuses connections for as long as we hold it, so no other
+    // test running beside this one can take it over.
+    int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    std::string closedPort = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
     const std::pair<std::string, const char*> cases[] = {
         {closedPort, "Couldn't connect to server"},
         {"ftp://127.0.0.1/file", "Unsupported protocol"},
@@ -251,11 +260,13 @@ TEST_F(NetWebRequestTest, UnreachableOrUnusableAddressesAreConnectionErrors) {
     for (const auto& [url, error] : cases) {
         SCOPED_TRACE(url);
         auto request = WebRequest::Get(url);
+        request->SetTimeout(20);
         Run(request);
         EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
         EXPECT_EQ(request->Error(), error);
         EXPECT_EQ(request->ResponseCode(), 0);
     }
+    ::close(held);
 }
 
 TEST_F(NetWebRequestTest, RedirectIsFollowedButNeverToALocalFile) {

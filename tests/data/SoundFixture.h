@@ -1,0 +1,70 @@
+#pragma once
+// A sound manager on the application root, French as the build's language, and silent clips built in
+// memory: each clip's length tells which file was loaded.
+#include <cstdint>
+#include <string>
+
+#include "base/SettingReader.h"
+#include "data/Common.h"
+#include "data/Voice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "native/VQSound2D.h"
+#include "support/EngineFixture.h"
+
+namespace soundtest {
+
+// A silent 8 kHz mono WAV of the given length.
+inline std::string Wav(float seconds) {
+    auto le = [](std::string& s, uint32_t x, int bytes) {
+        for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(x >> (8 * i)));
+    };
+    uint32_t data = static_cast<uint32_t>(seconds * 8000) * 2;
+    std::string s = "RIFF";
+    le(s, 36 + data, 4);
+    s += "WAVEfmt ";
+    le(s, 16, 4);
+    le(s, 1, 2);
+    le(s, 1, 2);
+    le(s, 8000, 4);
+    le(s, 16000, 4);
+    le(s, 2, 2);
+    le(s, 16, 2);
+    s += "data";
+    le(s, data, 4);
+    s.append(data, '\0');
+    return s;
+}
+
+class SoundFixture : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ResetSound();
+        VQSound2D::isLoadFromResources = true;
+        engine::Resources::AddBuiltIn("SettingAsset", R"({"Language": "French"})", ".json");
+        root = engine::GameObject::New("_ZRLibraryEngine_");
+        root->AddComponent<VQSound2D>();
+        Frames(1);
+    }
+    void TearDown() override {
+        ResetSound();
+        EngineTest::TearDown();
+    }
+    static void ResetSound() {
+        VQSound2D::ResetStatics();
+        Common::ResetSoundStatics();
+        Voice::ResetStatics();
+        // Later tests read the shipped settings asset again.
+        ARDEO::SettingReader::Unload();
+    }
+    static void Clip(const std::string& path, float seconds) {
+        engine::Resources::AddBuiltIn(path, Wav(seconds), ".wav");
+    }
+    static engine::AudioSource* Bg() { return VQSound2D::BackgroundSource(); }
+
+    engine::GameObject* root = nullptr;
+};
+
+}  // namespace soundtest
