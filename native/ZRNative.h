@@ -70,8 +70,8 @@ public:
     std::function<void()> OnUserConfirmQuit;
     std::vector<std::string> ACTION_MESSAGE_SEPARATOR{"#$#"};
 
-    // Stand-in until the application root object exists: its more-games hook (0 shown, 1 closed,
-    // 2 selected), unset while there is no root object.
+    // The application root object's more-games hook (0 shown, 1 closed, 2 selected), set by the root
+    // when it registers; unset while there is no root object.
     std::function<void(int moreGameEvent)> rootMoreGameEvent;
 
     // 1 to 49, in this order.

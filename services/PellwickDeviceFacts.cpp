@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "engine/data/NumberText.h"
-#include "engine/data/StringFormat.h"
 #include "engine/platform/NativePlatform.h"
 #include "engine/world/Texture2D.h"
 

@@ -90,49 +90,85 @@ INSTANTIATE_TEST_SUITE_P(
         OutfitCase{"OneCoinShortOfTheCheapest", 99, nullptr, {1}, 1, 1, false, false, false},
         OutfitCase{"AffordsTheCheapest", 100, nullptr, {1}, 1, 1, true, false, false},
         // Owned outfits are skipped: the next coin outfit costs 500.
-        OutfitCase{"BoughtTheCheapest", 499, [](UserData& d) { d.NewUnlock(5); }, {1, 5}, 5, 5, false, false,
-                   false},
+        OutfitCase{
+            "BoughtTheCheapest", 499, [](UserData& d) { d.NewUnlock(5); }, {1, 5}, 5, 5, false, false, false},
         // Outfits sold for videos or won on floors never light the badge.
-        OutfitCase{"EveryCoinOutfitOwned", 99999,
+        OutfitCase{"EveryCoinOutfitOwned",
+                   99999,
                    [](UserData& d) {
                        for (int index = 5; index <= 11; ++index) d.NewUnlock(index);
                    },
-                   {1, 5, 6, 7, 8, 9, 10, 11}, 11, 11, false, false, false},
-        OutfitCase{"FloorBonusWonTwice", 0,
+                   {1, 5, 6, 7, 8, 9, 10, 11},
+                   11,
+                   11,
+                   false,
+                   false,
+                   false},
+        OutfitCase{"FloorBonusWonTwice",
+                   0,
                    [](UserData& d) {
                        d.NewUnlock(14);
                        d.NewUnlock(14);
                    },
-                   {1, 14}, 14, 14, false, false, false},
+                   {1, 14},
+                   14,
+                   14,
+                   false,
+                   false,
+                   false},
         // Selecting in the wardrobe equips in memory; the screen saves afterwards.
-        OutfitCase{"SelectedNotYetSaved", 0,
+        OutfitCase{"SelectedNotYetSaved",
+                   0,
                    [](UserData& d) {
                        d.NewUnlock(14);
                        d.SetEquipDressIndex(1);
                    },
-                   {1, 14}, 1, 14, false, false, false},
+                   {1, 14},
+                   1,
+                   14,
+                   false,
+                   false,
+                   false},
         OutfitCase{"BundleGiftsUnseen", 0, OwnGifts, {1, 17, 18, 19}, 1, 1, false, true, false},
-        OutfitCase{"BundleGiftsOneUnseen", 0,
+        OutfitCase{"BundleGiftsOneUnseen",
+                   0,
                    [](UserData& d) {
                        OwnGifts(d);
                        SeeGift(17);
                        SeeGift(19);
                    },
-                   {1, 17, 18, 19}, 1, 1, false, true, false},
-        OutfitCase{"BundleGiftsAllSeen", 0,
+                   {1, 17, 18, 19},
+                   1,
+                   1,
+                   false,
+                   true,
+                   false},
+        OutfitCase{"BundleGiftsAllSeen",
+                   0,
                    [](UserData& d) {
                        OwnGifts(d);
                        for (int index : {17, 18, 19}) SeeGift(index);
                    },
-                   {1, 17, 18, 19}, 1, 1, false, false, false},
-        OutfitCase{"NoSuchOutfit", 0,
+                   {1, 17, 18, 19},
+                   1,
+                   1,
+                   false,
+                   false,
+                   false},
+        OutfitCase{"NoSuchOutfit",
+                   0,
                    [](UserData& d) {
                        d.NewUnlock(99);
                        d.SetEquipDressIndex(0);
                        d.AddBoughtDress(99);
                        d.SaveNewDressInfo();
                    },
-                   {1}, 1, 1, false, false, true}),
+                   {1},
+                   1,
+                   1,
+                   false,
+                   false,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserDataWardrobeTest, WonOutfitsSurviveARestart) {
@@ -160,7 +196,8 @@ TEST_P(UserDataChangedPartTest, MarksThePartOfTheItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserDataChangedPartTest,
-                         ::testing::Values(ChangedPartCase{"hair_03", "hair"}, ChangedPartCase{"shoes_02", "shoe"},
+                         ::testing::Values(ChangedPartCase{"hair_03", "hair"},
+                                           ChangedPartCase{"shoes_02", "shoe"},
                                            ChangedPartCase{"cloth_01", "role"},
                                            ChangedPartCase{"sofa_01", "sofa"}),
                          [](const auto& info) { return std::string(info.param.part); });
