@@ -2,21 +2,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/data/NumberText.h"
+#include "engine/data/TextSplit.h"
 
 namespace MiniFramework {
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
 
 bool Number(std::string_view part, std::string_view what, std::string_view text, float& out) {
     if (engine::NumberText::TryParseFloat(part, out)) return true;
@@ -27,7 +16,7 @@ bool Number(std::string_view part, std::string_view what, std::string_view text,
 
 std::optional<engine::Vector2> Pair(std::string_view text, float defaultY, std::string_view what) {
     if (text.empty()) return std::nullopt;
-    std::vector<std::string_view> parts = Split(text, ':');
+    std::vector<std::string_view> parts = engine::SplitViews(text, ':');
     engine::Vector2 value{0, defaultY};
     if (!Number(parts[0], what, text, value.x)) return std::nullopt;
     if (parts.size() > 1 && !Number(parts[1], what, text, value.y)) return std::nullopt;
@@ -48,7 +37,7 @@ std::optional<float> LevelScriptText::ParseSpeed(std::string_view text) {
 
 std::optional<LevelScriptText::Sound> LevelScriptText::ParseSound(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    std::vector<std::string_view> parts = Split(text, ':');
+    std::vector<std::string_view> parts = engine::SplitViews(text, ':');
     Sound sound{std::string(parts[0])};
     if (parts.size() > 1 && !Number(parts[1], "sound", text, sound.delay)) return std::nullopt;
     return sound;
@@ -57,8 +46,8 @@ std::optional<LevelScriptText::Sound> LevelScriptText::ParseSound(std::string_vi
 std::vector<LevelScriptText::Answer> LevelScriptText::ParseAnswers(std::string_view icons) {
     std::vector<Answer> answers;
     if (icons.empty()) return answers;
-    for (std::string_view item : Split(icons, '#')) {
-        std::vector<std::string_view> parts = Split(item, ':');
+    for (std::string_view item : engine::SplitViews(icons, '#')) {
+        std::vector<std::string_view> parts = engine::SplitViews(item, ':');
         Answer& answer = answers.emplace_back();
         answer.picture = parts[0];
         if (parts.size() < 2) continue;
@@ -79,8 +68,8 @@ std::vector<LevelScriptText::BubbleSegment> LevelScriptText::ParseBubble(std::st
     std::vector<BubbleSegment> segments;
     if (tip.empty()) return segments;
     float delay = 0;
-    for (std::string_view item : Split(tip, '#')) {
-        std::vector<std::string_view> parts = Split(item, ':');
+    for (std::string_view item : engine::SplitViews(tip, '#')) {
+        std::vector<std::string_view> parts = engine::SplitViews(item, ':');
         BubbleSegment& segment = segments.emplace_back();
         std::string_view content = parts[0];
         if (!content.empty() && (content[0] == '@' || content[0] == '$')) {
@@ -96,7 +85,7 @@ std::vector<LevelScriptText::BubbleSegment> LevelScriptText::ParseBubble(std::st
         segment.delay = delay;
 
         if (parts.size() > 2 && !parts[2].empty()) {
-            std::vector<std::string_view> xy = Split(parts[2], '_');
+            std::vector<std::string_view> xy = engine::SplitViews(parts[2], '_');
             engine::Vector2 offset;
             if (xy.size() < 2) {
                 engine::Debug::LogError("LevelScriptText: the bubble offset \"" + std::string(parts[2]) +

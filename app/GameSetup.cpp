@@ -5,6 +5,7 @@
 #include "data/GameDataComponents.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
+#include "native/NativeComponents.h"
 
 const std::vector<std::string>& GameScenes() {
     static const std::vector<std::string> scenes = {"Launch"};
@@ -15,6 +16,7 @@ void SetUpGame() {
     RegisterBaseComponents();
     RegisterGameDataComponents();
     RegisterMiniFrameworkComponents();
+    RegisterNativeComponents();
     // Tags the templates and the level scenes use.
     for (const char* tag : {"MessageBox", "SceneRoot"}) engine::Tags::Add(tag);
     engine::SceneManager::SetBuildScenes(GameScenes());

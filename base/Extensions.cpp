@@ -6,20 +6,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/data/NumberText.h"
+#include "engine/data/TextSplit.h"
 
 namespace fs = std::filesystem;
 
 namespace ContainerCoreMain {
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char delimiter) {
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    for (size_t at; (at = text.find(delimiter, start)) != std::string_view::npos; start = at + 1)
-        pieces.push_back(text.substr(start, at - start));
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
 
 void LogBadNumber(const char* operation, std::string_view piece) {
     engine::Debug::LogError(std::string("Extensions.") + operation + ": \"" + std::string(piece) +
@@ -69,7 +61,7 @@ bool MoveFile(const fs::path& from, const fs::path& to, std::error_code& ec) {
 }  // namespace
 
 std::optional<std::vector<int32_t>> Extensions::ToIntArray(std::string_view text, char delimiter) {
-    std::vector<std::string_view> pieces = Split(text, delimiter);
+    std::vector<std::string_view> pieces = engine::SplitViews(text, delimiter);
     std::vector<int32_t> values(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         engine::Debug::Log("===>" + std::string(pieces[i]) + "    with " + delimiter);
@@ -93,7 +85,7 @@ std::optional<std::vector<int32_t>> Extensions::ToIntArray(std::string_view text
 }
 
 std::optional<std::vector<float>> Extensions::ToFloatArray(std::string_view text, char delimiter) {
-    std::vector<std::string_view> pieces = Split(text, delimiter);
+    std::vector<std::string_view> pieces = engine::SplitViews(text, delimiter);
     std::vector<float> values(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!engine::NumberText::TryParseFloat(pieces[i], values[i])) {

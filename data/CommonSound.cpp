@@ -13,6 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/data/Random.h"
 #include "engine/data/StringFormat.h"
+#include "engine/data/TextSplit.h"
 #include "engine/resources/Resources.h"
 #include "native/VQSound2D.h"
 
@@ -22,20 +23,9 @@ using engine::Debug;
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
 // One clip name of a ':'-separated list, each with the same chance.
 std::string PickVariant(const std::string& names) {
-    std::vector<std::string> parts = Split(names, ':');
+    std::vector<std::string> parts = engine::Split(names, ':');
     return parts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(parts.size())))];
 }
 
@@ -78,7 +68,7 @@ int Common::PlaySoundEffect(const std::string& soundKey, float delay, bool isLoo
         return -1;
     }
     if (!st->MutexSoundID.empty()) {
-        for (const std::string& other : Split(st->MutexSoundID, ',')) {
+        for (const std::string& other : engine::Split(st->MutexSoundID, ',')) {
             if (IsPlaySoundEffect(other)) {
                 Debug::Log("播放声音失败[被互斥掉了!]: " + soundKey);
                 return -1;
@@ -86,7 +76,7 @@ int Common::PlaySoundEffect(const std::string& soundKey, float delay, bool isLoo
         }
     }
     if (!st->MutexAndStopSoundID.empty())
-        for (const std::string& other : Split(st->MutexAndStopSoundID, ',')) StopSoundEffect(other);
+        for (const std::string& other : engine::Split(st->MutexAndStopSoundID, ',')) StopSoundEffect(other);
 
     if (!s_localization_audio_path)
         s_localization_audio_path =

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Json.h"
 #include "engine/data/NumberText.h"
+#include "engine/data/TextSplit.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 using engine::Debug;
@@ -44,17 +45,10 @@ constexpr const char* kLogicController = "LogicController";
 constexpr int kFirstLevel = 1001;
 constexpr int kCoins = 1;
 
+// An empty table cell is an empty list, not one empty entry.
 std::vector<std::string_view> SplitText(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    if (text.empty()) return parts;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
+    if (text.empty()) return {};
+    return engine::SplitViews(text, separator);
 }
 
 // A list of numbers from a table cell; a part that is not a number is logged and left out.

@@ -16,7 +16,7 @@ std::string LocalDateTimeText() {
     std::time_t local = static_cast<std::time_t>(engine::Clock::LocalUnixSeconds());
     std::tm parts{};
     gmtime_r(&local, &parts);  // the seconds are local already
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
                   parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text;
@@ -27,7 +27,8 @@ void VQApplication::Awake() {
     gameObject()->name = kObjectName;
     // The native side reaches the root's public operations by engine message.
     RegisterMessage("Native_Callback", [this](const std::string& arg) { Native_Callback(arg); });
-    RegisterMessage("ApplicationDidEnterBackground", [this](const std::string&) { ApplicationDidEnterBackground(); });
+    RegisterMessage("ApplicationDidEnterBackground",
+                    [this](const std::string&) { ApplicationDidEnterBackground(); });
     RegisterMessage("ApplicationWillEnterForeground",
                     [this](const std::string&) { ApplicationWillEnterForeground(); });
     SuperOnAwake();
@@ -36,7 +37,8 @@ void VQApplication::Awake() {
 void VQApplication::SuperOnAwake() {
     if (s_instance) {
         engine::Debug::LogError(
-            "ZRLibrary: There can be only one instance for VQApplication. This gameObject would be destroyed");
+            "ZRLibrary: There can be only one instance for VQApplication. This gameObject would be "
+            "destroyed");
         engine::Object::Destroy(gameObject());
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/data/Random.h"
+#include "engine/data/TextSplit.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
@@ -21,17 +22,6 @@ const char* const kMuteKey = "isSound2DMute";
 const char* const kMuteEffectKey = "isSound2DMuteSoundEffect";
 const char* const kMuteBackgroundKey = "isSound2DMuteBackground";
 const char* const kNotFound = "VQSound2D: not found audio clip ";
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 float Now() {
     return static_cast<float>(engine::Time::RealtimeSinceStartup());
@@ -97,7 +87,7 @@ engine::Routine VQSound2D::PlaySoundEffectAsync(SoundBaseInfo st, int index) {
 }
 
 std::optional<std::string> VQSound2D::PrepareSoundEffect(const SoundBaseInfo& st, int index) {
-    std::vector<std::string> names = Split(st.Name, ':');
+    std::vector<std::string> names = engine::Split(st.Name, ':');
     int n = static_cast<int>(names.size());
     int chosen = 0;
     if (n == 1) {
@@ -128,7 +118,7 @@ std::optional<std::string> VQSound2D::PrepareSoundEffect(const SoundBaseInfo& st
         return std::nullopt;
     }
     if (!st.MutexSoundID.empty()) {
-        for (const std::string& key : Split(st.MutexSoundID, ',')) {
+        for (const std::string& key : engine::Split(st.MutexSoundID, ',')) {
             if (IsPlaySoundEffect(key)) {
                 Debug::Log("播放声音失败[被互斥掉了!]: " + st.Key);
                 return std::nullopt;
@@ -136,7 +126,7 @@ std::optional<std::string> VQSound2D::PrepareSoundEffect(const SoundBaseInfo& st
         }
     }
     if (!st.MutexAndStopSoundID.empty())
-        for (const std::string& key : Split(st.MutexAndStopSoundID, ',')) StopSoundEffect(key);
+        for (const std::string& key : engine::Split(st.MutexAndStopSoundID, ',')) StopSoundEffect(key);
     return name;
 }
 
@@ -418,7 +408,7 @@ engine::AudioSource* VQSound2D::BackgroundSource() {
 }
 
 void VQSound2D::PlayBackground(const SoundBaseInfo& st) {
-    std::vector<std::string> names = Split(st.Name, ':');
+    std::vector<std::string> names = engine::Split(st.Name, ':');
     PlayBackgroundMusic(names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))],
                         st);
 }
@@ -441,7 +431,7 @@ void VQSound2D::PlayBackgroundMusic(std::shared_ptr<AudioClip> clip, const Sound
 }
 
 engine::Routine VQSound2D::PlayBackgroundAsync(SoundBaseInfo st) {
-    std::vector<std::string> names = Split(st.Name, ':');
+    std::vector<std::string> names = engine::Split(st.Name, ':');
     std::string name = names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
     if (name == s_lastPlayingBgMusicName) co_return;
     std::shared_ptr<AudioClip> clip;
@@ -706,7 +696,7 @@ void VQSound2D::PlaySoundEffect3D(engine::GameObject* go, const SoundBaseInfo& s
         source = go->AddComponent<AudioSource>();
         source->playOnAwake = false;
     }
-    std::vector<std::string> names = Split(st.Name, ':');
+    std::vector<std::string> names = engine::Split(st.Name, ':');
     std::string name = names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
     std::shared_ptr<AudioClip> clip = LoadClip(name);
     if (!clip) {

@@ -356,10 +356,9 @@ std::string PellwickHelper::TimeZoneName() {
     int64_t offset = engine::Clock::LocalOffsetSeconds();
     if (offset == 0) return "UTC";
     int64_t minutes = std::llabs(offset) / 60;
-    char text[16];
-    std::snprintf(text, sizeof text, "UTC%c%02lld:%02lld", offset < 0 ? '-' : '+',
-                  static_cast<long long>(minutes / 60), static_cast<long long>(minutes % 60));
-    return text;
+    std::string hours = engine::NumberText::ToString(minutes / 60, "00");
+    std::string rest = engine::NumberText::ToString(minutes % 60, "00");
+    return std::string("UTC") + (offset < 0 ? "-" : "+") + hours + ":" + rest;
 }
 
 void PellwickHelper::TrackDeviceInfo() {

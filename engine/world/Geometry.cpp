@@ -26,4 +26,12 @@ bool Bounds::IntersectRay(const Ray& ray, float* distance) const {
     return true;
 }
 
+Bounds TransformBounds(const Matrix4x4& m, const Bounds& local) {
+    Vector3 mn = local.Min(), mx = local.Max();
+    Bounds out(m.MultiplyPoint3x4(mn), Vector3::Zero());
+    for (int i = 0; i < 8; ++i)
+        out.Encapsulate(m.MultiplyPoint3x4({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z}));
+    return out;
+}
+
 }  // namespace engine

@@ -48,4 +48,7 @@ struct Bounds {
     bool operator==(const Bounds&) const = default;
 };
 
+// The axis-aligned box around a box carried through a matrix (all eight corners).
+Bounds TransformBounds(const Matrix4x4& m, const Bounds& local);
+
 }  // namespace engine

@@ -33,15 +33,7 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, float* distance, Ve
     return true;
 }
 
-Bounds BoxCollider::GetBounds() const {
-    Bounds local(center, size);
-    Matrix4x4 m = transform()->LocalToWorldMatrix();
-    Vector3 mn = local.Min(), mx = local.Max();
-    Bounds out(m.MultiplyPoint3x4(mn), Vector3::Zero());
-    for (int i = 0; i < 8; ++i)
-        out.Encapsulate(m.MultiplyPoint3x4({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z}));
-    return out;
-}
+Bounds BoxCollider::GetBounds() const { return TransformBounds(transform()->LocalToWorldMatrix(), Bounds(center, size)); }
 
 bool BoxCollider2D::Raycast(const Ray& ray, float maxDistance, float* distance, Vector3* point) const {
     Matrix4x4 toLocal = transform()->WorldToLocalMatrix();

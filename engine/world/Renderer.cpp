@@ -10,12 +10,7 @@ namespace {
 std::vector<Renderer*> g_renderers;
 
 Bounds WorldBoundsOf(const Transform* t, const Bounds& local) {
-    Vector3 mn = local.Min(), mx = local.Max();
-    Matrix4x4 m = t->LocalToWorldMatrix();
-    Bounds out(m.MultiplyPoint3x4(mn), Vector3::Zero());
-    for (int i = 0; i < 8; ++i)
-        out.Encapsulate(m.MultiplyPoint3x4({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z}));
-    return out;
+    return TransformBounds(t->LocalToWorldMatrix(), local);
 }
 }  // namespace
 

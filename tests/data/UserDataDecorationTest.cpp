@@ -101,7 +101,9 @@ TEST_P(UserDataFloorTest, GrantsFillFloorsAndOpenTheNext) {
     EXPECT_EQ(SlotIds(current->CurrentSaleFurnitureInfoList), tc.slotIds);
     EXPECT_EQ(VideoSlots(current->CurrentSaleFurnitureInfoList), tc.videoSlots);
     for (const FurnitureInfo& slot : current->CurrentSaleFurnitureInfoList)
-        if (slot.Id == 0) EXPECT_EQ(slot.BuyType, kCoins);
+        if (slot.Id == 0) {
+            EXPECT_EQ(slot.BuyType, kCoins);
+        }
     EXPECT_EQ(data.GetNewEquipDressIndex(), tc.equipped);
     EXPECT_EQ(Home().GetNextNotOwnFurnitureId(), tc.nextNotOwned);
     // Every grant is stored before it returns.
@@ -157,10 +159,11 @@ TEST_F(UserDataDecorationTest, VideoPriceGoesToAnyShownPiece) {
         home.AddFurniture(4);
         home.ChangeSaleFurniture(4);
         EXPECT_EQ(home.GetVideoBuyCount(), 1) << seed;
-        if (videoPiece != 4)
+        if (videoPiece != 4) {
             EXPECT_EQ(slots[home.GetCurrentRoomInfo()->GetChangeShowFurnitureIndex(videoPiece)].BuyType,
                       kVideo)
                 << seed;
+        }
     }
     EXPECT_EQ(videoPieces, (std::set<int>{2, 3, 4}));
 }
@@ -217,6 +220,9 @@ struct StoryEndCase {
     Slots slots;
     int videoAfter;
 };
+void PrintTo(const StoryEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class UserDataStoryEndTest : public UserDataDecorationTest,
                              public ::testing::WithParamInterface<StoryEndCase> {};
 
@@ -241,8 +247,9 @@ TEST_P(UserDataStoryEndTest, LeavesAllButOneVideoPiece) {
         }
     }
     // Any of the video pieces may be the one.
-    if (tc.videoAfter < VideoSlots(tc.slots))
+    if (tc.videoAfter < VideoSlots(tc.slots)) {
         EXPECT_EQ(static_cast<int>(changed.size()), VideoSlots(tc.slots));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,6 +268,9 @@ struct SwapCase {
     std::vector<int> expectedFixedTypes;  // -1: either price (drawn)
     int videoAfter;
 };
+void PrintTo(const SwapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class UserDataSwapRefillTest : public UserDataDecorationTest,
                                public ::testing::WithParamInterface<SwapCase> {};
 
@@ -274,7 +284,9 @@ TEST_P(UserDataSwapRefillTest, RefillsTheSlotAndSwapsPrices) {
     const Slots& after = home.GetCurrentRoomInfo()->CurrentSaleFurnitureInfoList;
     EXPECT_EQ(SlotIds(after), tc.expectedIds);
     for (size_t i = 0; i < after.size(); ++i)
-        if (tc.expectedFixedTypes[i] >= 0) EXPECT_EQ(after[i].BuyType, tc.expectedFixedTypes[i]) << i;
+        if (tc.expectedFixedTypes[i] >= 0) {
+            EXPECT_EQ(after[i].BuyType, tc.expectedFixedTypes[i]) << i;
+        }
     EXPECT_EQ(VideoSlots(after), tc.videoAfter);
 }
 

@@ -1,1 +1,0 @@
-// Placeholder so the layer builds before its first class lands.
