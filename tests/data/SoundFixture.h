@@ -12,30 +12,11 @@
 #include "engine/resources/Resources.h"
 #include "native/VQSound2D.h"
 #include "support/EngineFixture.h"
+#include "support/WavBytes.h"
 
 namespace soundtest {
 
-// A silent 8 kHz mono WAV of the given length.
-inline std::string Wav(float seconds) {
-    auto le = [](std::string& s, uint32_t x, int bytes) {
-        for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(x >> (8 * i)));
-    };
-    uint32_t data = static_cast<uint32_t>(seconds * 8000) * 2;
-    std::string s = "RIFF";
-    le(s, 36 + data, 4);
-    s += "WAVEfmt ";
-    le(s, 16, 4);
-    le(s, 1, 2);
-    le(s, 1, 2);
-    le(s, 8000, 4);
-    le(s, 16000, 4);
-    le(s, 2, 2);
-    le(s, 16, 2);
-    s += "data";
-    le(s, data, 4);
-    s.append(data, '\0');
-    return s;
-}
+inline std::string Wav(float seconds) { return enginetest::SilentWav(seconds); }
 
 class SoundFixture : public enginetest::EngineTest {
 protected:

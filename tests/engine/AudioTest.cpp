@@ -8,35 +8,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
+#include "support/WavBytes.h"
 
 using namespace engine;
 
 namespace {
 
 std::vector<uint8_t> Wav(int rate, int channels, int frames) {
-    auto le32 = [](std::vector<uint8_t>& v, uint32_t x) {
-        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-    };
-    auto le16 = [](std::vector<uint8_t>& v, uint16_t x) {
-        v.push_back(static_cast<uint8_t>(x));
-        v.push_back(static_cast<uint8_t>(x >> 8));
-    };
-    uint32_t data = static_cast<uint32_t>(frames * channels * 2);
-    std::vector<uint8_t> v;
-    v.insert(v.end(), {'R', 'I', 'F', 'F'});
-    le32(v, 36 + data);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    le32(v, 16);
-    le16(v, 1);
-    le16(v, static_cast<uint16_t>(channels));
-    le32(v, static_cast<uint32_t>(rate));
-    le32(v, static_cast<uint32_t>(rate * channels * 2));
-    le16(v, static_cast<uint16_t>(channels * 2));
-    le16(v, 16);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    le32(v, data);
-    v.resize(v.size() + data, 0);
-    return v;
+    std::string s = enginetest::SilentWav(static_cast<float>(frames) / rate, static_cast<uint32_t>(rate),
+                                          static_cast<uint16_t>(channels));
+    return {s.begin(), s.end()};
 }
 
 TEST(AudioClipTest, ReadsTheLengthOfAWavAndRefusesOtherBytes) {

@@ -24,25 +24,12 @@
 #include "engine/world/SpriteAtlas.h"
 #include "engine/world/Texture2D.h"
 #include "support/EngineFixture.h"
+#include "support/WavBytes.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A PCM WAV of the given length: 8 kHz, mono, 16 bit.
-std::string Wav(float seconds) {
-    auto le32 = [](uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 24)};
-    };
-    auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
-    uint32_t rate = 8000, dataSize = static_cast<uint32_t>(seconds * rate) * 2;
-    std::string fmt = le16(1) + le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16);
-    std::string data(dataSize, '\0');
-    std::string body = "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(dataSize) + data;
-    return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
-}
 
 // A texture whose bottom-left pixel is red and the rest blue, so a flipped load shows.
 std::string Png(int w, int h) {
@@ -88,7 +75,7 @@ protected:
             {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "Room/CatAnim"}, "speed": 2}},
             {"type": "AudioSource", "fields": {"clip": {"asset": "Audio/Meow"}, "playOnAwake": true, "loop": true,
                                                "volume": 0.5}}]})");
-        Write("Audio/Meow.wav", Wav(0.5f));
+        Write("Audio/Meow.wav", enginetest::SilentWav(0.5f));
         Write("Audio/Broken.wav", "RIFF....WAVEjunk");
         Write("Fonts/Round.ttf", "not really a font");
         o.assetsDir = dir_.string();

@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
+#include "support/WavBytes.h"
 
 using ARDEO::SoundBaseInfo;
 using engine::AudioSource;
@@ -22,27 +23,7 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// A silent 8 kHz mono WAV of the given length.
-std::string Wav(float seconds) {
-    auto le = [](std::string& s, uint32_t x, int bytes) {
-        for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(x >> (8 * i)));
-    };
-    uint32_t data = static_cast<uint32_t>(seconds * 8000) * 2;
-    std::string s = "RIFF";
-    le(s, 36 + data, 4);
-    s += "WAVEfmt ";
-    le(s, 16, 4);
-    le(s, 1, 2);
-    le(s, 1, 2);
-    le(s, 8000, 4);
-    le(s, 16000, 4);
-    le(s, 2, 2);
-    le(s, 16, 2);
-    s += "data";
-    le(s, data, 4);
-    s.append(data, '\0');
-    return s;
-}
+std::string Wav(float seconds) { return enginetest::SilentWav(seconds); }
 
 SoundBaseInfo Sound(const std::string& key, const std::string& name) {
     SoundBaseInfo st;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/PellwickDeviceFacts.h"
 #include "MiniFramework/GllobalDelegate.h"
@@ -222,7 +223,7 @@ TEST_F(PellwickHelperTest, EventsBeforeTheStartAreHeldAndSentInOrder) {
     for (bool consentAtStart : {true, false}) {
         SCOPED_TRACE(consentAtStart);
         ResetServices();
-        YKBrokenNetworkLog::ResetStatics();
+        PlayerPrefs::DeleteKey("YKJsonName");
         native->SetAnswer(ARDEO::IS_MAX_SDK_INITIALIZED, "0");
         SetOnline(false);
         StartClient();
