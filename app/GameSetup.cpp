@@ -8,7 +8,7 @@
 #include "native/NativeComponents.h"
 
 const std::vector<std::string>& GameScenes() {
-    static const std::vector<std::string> scenes = {"Launch"};
+    static const std::vector<std::string> scenes = {"Launch", "GameScene", "DressScene"};
     return scenes;
 }
 

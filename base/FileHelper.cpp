@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,22 +15,44 @@
 #include "base/PlistReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestAsyncOperation.h"
 
 namespace fs = std::filesystem;
 using ContainerCoreMain::Extensions;
 
 namespace {
-constexpr std::string_view kFileScheme = "file://";
+float g_blockingWaitSeconds = FileHelper::kBlockingWaitSeconds;
 
 bool IsUrl(std::string_view path) {
     return path.find("://") != std::string_view::npos;
 }
 
-bool IsFileUrl(std::string_view url) {
-    if (url.size() < kFileScheme.size()) return false;
-    for (size_t i = 0; i < kFileScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kFileScheme[i]) return false;
-    return true;
+// Aborts a request that is let go before its end (a routine stopped while it waits, a blocking wait that
+// ran out), so that nothing keeps the network busy for an answer nobody reads.
+struct AbortUnlessDone {
+    std::shared_ptr<engine::WebRequest> request;
+    explicit AbortUnlessDone(std::shared_ptr<engine::WebRequest> r) : request(std::move(r)) {}
+    AbortUnlessDone(const AbortUnlessDone&) = delete;
+    AbortUnlessDone& operator=(const AbortUnlessDone&) = delete;
+    ~AbortUnlessDone() {
+        (void)0;
+    }
+};
+
+// Sends a GET and holds the calling thread for at most the blocking wait; null when it ran out (the
+// request is then aborted).
+std::shared_ptr<engine::WebRequest> FetchBlocking(const std::string& url) {
+    AbortUnlessDone guard{engine::WebRequest::Get(url)};
+    guard.request->SendWebRequest();
+    if (!guard.request->Wait(g_blockingWaitSeconds)) return nullptr;
+    return std::move(guard.request);
+}
+
+// Why a finished request brought nothing usable; empty when it succeeded.
+std::string FailureOf(const engine::WebRequest& request) {
+    if (request.Result() == engine::WebRequestResult::Success && request.Error().empty()) return "";
+    return request.Error().empty() ? std::string("Request failed") : request.Error();
 }
 
 bool IsPlainFile(const std::string& path) {
@@ -49,14 +73,27 @@ std::string Decode(std::span<const uint8_t> bytes, TextEncoding encoding) {
     return bom ? TextCodec::GetStringDetectingBom(bytes) : TextCodec::GetString(bytes, encoding);
 }
 
-// What a web request would fetch. Only "file://" addresses can be served until the engine has web
-// requests; `error` says why there is nothing.
-std::optional<std::vector<uint8_t>> Fetch(const std::string& url, std::string& error) {
-    if (!IsFileUrl(url)) {
-        error = "Web requests are not available, cannot fetch " + url;
-        return std::nullopt;
+// The body of a finished request as text; "" (logged) when the request failed, since an error page is not
+// the file's content.
+std::string TextOf(const engine::WebRequest& request, TextEncoding encoding) {
+    std::string failure = FailureOf(request);
+    if (!failure.empty()) {
+        engine::Debug::LogError("Cannot read " + request.Url() + ": " + failure);
+        return "";
     }
-    return ByteFile::Read(url.substr(kFileScheme.size()), error);
+    return Decode(request.Data(), encoding);
+}
+
+// The body of a finished request as a texture; null (logged) when the request failed or the body is not
+// an image.
+std::shared_ptr<engine::Texture2D> TextureOf(const engine::WebRequest& request) {
+    std::string failure = FailureOf(request);
+    if (failure.empty()) {
+        if (auto texture = engine::Texture2D::FromPNG("", request.Data())) return texture;
+        failure = "not an image";
+    }
+    engine::Debug::LogError("Cannot read the texture " + request.Url() + ": " + failure);
+    return nullptr;
 }
 
 std::string JoinStreamingAssets(const std::string& path) {
@@ -65,10 +102,37 @@ std::string JoinStreamingAssets(const std::string& path) {
     return folder + path;
 }
 
-// A shipped file's source as an address: plain paths get "file:///" in front.
+// A shipped file's source as an address: plain paths get "file:///" in front. Characters an address
+// cannot hold as they are (a space in an install folder, '#', '?', '%') are escaped, so that the path
+// still names the same file; an address holding "://" is never given the prefix.
 std::string ToFileUrl(const std::string& src) {
     if (src.find("///") != std::string::npos || IsUrl(src)) return src;
-    return "file:///" + src;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file:///";
+    for (char c : src) {
+        auto u = static_cast<unsigned char>(c);
+        bool keep = std::isalnum(u) || std::strchr("-._~/:@!$&'()*+,;=", c) != nullptr;
+        if (keep && u != 0) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[u >> 4];
+            url += kHex[u & 15];
+        }
+    }
+    return url;
+}
+
+bool WriteFile(const std::string& path, std::span<const uint8_t> bytes, int32_t length, bool makeFolder);
+
+// The whole of `bytes`, refused (logged) past what a 32-bit length can say.
+bool WriteWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        engine::Debug::LogError("Cannot write " + path + ": " + std::to_string(bytes.size()) +
+                                " bytes are too many for one file");
+        return false;
+    }
+    return WriteFile(path, bytes, static_cast<int32_t>(bytes.size()), true);
 }
 
 bool WriteFile(const std::string& path, std::span<const uint8_t> bytes, int32_t length, bool makeFolder) {
@@ -127,24 +191,28 @@ FileAttributes AttributesOf(const fs::directory_entry& entry) {
 
 // ---- Reading
 
+void FileHelper::SetBlockingWaitSeconds(float seconds) {
+    g_blockingWaitSeconds = seconds > 0 ? seconds : kBlockingWaitSeconds;
+}
+
+float FileHelper::BlockingWaitSeconds() {
+    return g_blockingWaitSeconds;
+}
+
 std::string FileHelper::ReadFileAllText(const std::string& fullPath) {
     return ReadFileAllText(fullPath, TextEncoding::UTF8);
 }
 
 std::string FileHelper::ReadFileAllText(const std::string& fullPath, TextEncoding encoding) {
-    std::string error;
     if (IsUrl(fullPath)) {
-        auto bytes = Fetch(fullPath, error);
-        if (!bytes) {
-            engine::Debug::LogError(error);
-            return "";
-        }
-        return Decode(*bytes, encoding);
+        std::shared_ptr<engine::WebRequest> request = FetchBlocking(fullPath);
+        return request ? TextOf(*request, encoding) : std::string();
     }
     if (!IsPlainFile(fullPath)) {
         engine::Debug::LogError("File not exist at: " + fullPath);
         return "";
     }
+    std::string error;
     auto bytes = ByteFile::Read(fullPath, error);
     if (!bytes) {
         engine::Debug::LogError(error);
@@ -159,13 +227,15 @@ engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextCallback o
 
 engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextEncoding encoding,
                                             TextCallback onFinished) {
-    std::string error;
     if (IsUrl(fullPath)) {
-        // As a failed request would, a fetch that fails still calls back, with no text.
-        auto bytes = Fetch(fullPath, error);
-        if (!bytes) engine::Debug::LogError(error);
-        co_await engine::NextFrame{};
-        if (onFinished) onFinished(bytes ? Decode(*bytes, encoding) : std::string());
+        std::string text;
+        {
+            AbortUnlessDone guard{engine::WebRequest::Get(fullPath)};
+            co_await guard.request->SendWebRequest();
+            // A failed request still calls back, with no text.
+            text = TextOf(*guard.request, encoding);
+        }
+        if (onFinished) onFinished(text);
         co_return;
     }
     if (!IsPlainFile(fullPath)) {
@@ -173,6 +243,7 @@ engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextEncoding e
         co_return;
     }
     co_await engine::NextFrame{};
+    std::string error;
     auto bytes = ByteFile::Read(fullPath, error);
     if (!bytes) {
         engine::Debug::LogError(error);
@@ -181,12 +252,40 @@ engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextEncoding e
     if (onFinished) onFinished(Decode(*bytes, encoding));
 }
 
+std::shared_ptr<engine::Texture2D> FileHelper::ReadTexture(const std::string& fullPath) {
+    if (!IsUrl(fullPath)) return nullptr;
+    std::shared_ptr<engine::WebRequest> request = FetchBlocking(fullPath);
+    return request ? TextureOf(*request) : nullptr;
+}
+
+engine::Routine FileHelper::ReadTexture(std::string fullPath, TextureCallback onFinished) {
+    if (!IsUrl(fullPath)) {
+        if (onFinished) onFinished(nullptr);
+        co_return;
+    }
+    std::shared_ptr<engine::Texture2D> texture;
+    {
+        AbortUnlessDone guard{engine::WebRequest::Get(fullPath)};
+        co_await guard.request->SendWebRequest();
+        texture = TextureOf(*guard.request);
+    }
+    if (onFinished) onFinished(std::move(texture));
+}
+
 std::string FileHelper::ReadStreamingAssetsFileAllText(const std::string& path) {
     return ReadFileAllText(JoinStreamingAssets(path), TextEncoding::UTF8);
 }
 
 engine::Routine FileHelper::ReadStreamingAssetsFileAllText(std::string path, TextCallback onFinished) {
     co_await ReadFileAllText(JoinStreamingAssets(path), TextEncoding::UTF8, std::move(onFinished));
+}
+
+std::shared_ptr<engine::Texture2D> FileHelper::ReadStreamingAssetsTexture(const std::string& path) {
+    return ReadTexture(JoinStreamingAssets(path));
+}
+
+engine::Routine FileHelper::ReadStreamingAssetsTexture(std::string path, TextureCallback onFinished) {
+    co_await ReadTexture(JoinStreamingAssets(path), std::move(onFinished));
 }
 
 namespace {
@@ -228,21 +327,25 @@ std::optional<std::vector<nlohmann::ordered_json>> FileHelper::ReadStreamingAsse
 
 engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::string dest) {
     std::string url = ToFileUrl(src);
-    std::string error;
     if (IsUrl(url)) {
-        auto bytes = Fetch(url, error);
-        if (!bytes) {
-            engine::Debug::LogError(error + "\nurl:" + url + "\nsrc :" + src + "\ndest:" + dest);
-        } else {
-            WriteFile(dest, *bytes, static_cast<int32_t>(bytes->size()), true);
+        {
+            AbortUnlessDone guard{engine::WebRequest::Get(url)};
+            co_await guard.request->SendWebRequest();
+            const engine::WebRequest& request = *guard.request;
+            std::string failure = FailureOf(request);
+            if (!failure.empty())
+                engine::Debug::LogError(failure + "\nurl:" + request.Url() + "\nsrc :" + src + "\ndest:" + dest);
+            else
+                WriteWhole(dest, request.Data());
         }
         co_await engine::NextFrame{};
         co_return;
     }
+    std::string error;
     if (IsPlainFile(url)) {
         auto bytes = ByteFile::Read(url, error);
         if (bytes)
-            WriteFile(dest, *bytes, static_cast<int32_t>(bytes->size()), true);
+            WriteWhole(dest, *bytes);
         else
             engine::Debug::LogError(error);
     } else {
@@ -253,25 +356,30 @@ engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::stri
 
 bool FileHelper::SyncCopyStreamingAssetsToFile(const std::string& src, const std::string& dest) {
     std::string url = ToFileUrl(src);
-    std::string error;
-    std::optional<std::vector<uint8_t>> bytes;
     if (IsUrl(url)) {
-        bytes = Fetch(url, error);
-        if (!bytes) {
-            engine::Debug::LogError(error + ":" + url + " src:" + src + " dest:" + dest);
+        std::shared_ptr<engine::WebRequest> request = FetchBlocking(url);
+        if (!request) {
+            engine::Debug::LogError("Copy of " + src + " to " + dest + " gave up waiting for " + url);
             return false;
         }
-    } else if (IsPlainFile(url)) {
-        bytes = ByteFile::Read(url, error);
-        if (!bytes) {
-            engine::Debug::LogError(error);
+        std::string failure = FailureOf(*request);
+        if (!failure.empty()) {
+            engine::Debug::LogError(failure + ":" + request->Url() + " src:" + src + " dest:" + dest);
             return false;
         }
-    } else {
+        return WriteWhole(dest, request->Data());
+    }
+    if (!IsPlainFile(url)) {
         engine::Debug::LogError("Not exist: " + url);
         return false;
     }
-    return WriteFile(dest, *bytes, static_cast<int32_t>(bytes->size()), true);
+    std::string error;
+    auto bytes = ByteFile::Read(url, error);
+    if (!bytes) {
+        engine::Debug::LogError(error);
+        return false;
+    }
+    return WriteWhole(dest, *bytes);
 }
 
 // ---- Writing

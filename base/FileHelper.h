@@ -3,11 +3,13 @@
 // writable storage (blocking or as a routine), writing, copying and deleting files and folder trees,
 // sizes and checksums, folder paths and file names.
 //
-// A path holding "://" is an address: "file://" addresses are read from the disk; other schemes need web
-// requests, which the engine does not offer yet, so they fail with a logged error. Failures are logged
-// and answered with an empty, null, zero or false result.
+// A path holding "://" is an address, fetched with a web request ("file://" ones too); anything else is a
+// file. The blocking forms hold the calling thread while they wait and give up after
+// BlockingWaitSeconds() of real time; the routines wait frame by frame for as long as it takes. Failures
+// are logged and answered with an empty, null, zero or false result.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,29 +22,46 @@
 #include "base/TextCodec.h"
 #include "engine/data/OrderedMap.h"
 #include "engine/routine/Routine.h"
+#include "engine/world/Texture2D.h"
 
 class FileHelper {
 public:
     using TextCallback = std::function<void(const std::string& text)>;
+    using TextureCallback = std::function<void(std::shared_ptr<engine::Texture2D> texture)>;
     using PlistDictionary = engine::OrderedMap<std::string, nlohmann::ordered_json>;
 
-    // Reading. The blocking forms give "" (logged) for a missing file; the routines then end without
-    // calling back. A plain file is delivered one frame after the routine starts.
+    // How long a blocking read waits for an address before it gives up: 10 seconds of real time.
+    static constexpr float kBlockingWaitSeconds = 10.0f;
+    // Tests shorten the wait; anything not above 0 puts the 10 seconds back.
+    static void SetBlockingWaitSeconds(float seconds);
+    static float BlockingWaitSeconds();
+
+    // Reading. The blocking forms give "" (logged) for a missing file or a failed request, and "" (not
+    // logged) when the wait runs out; the routines end without calling back for a missing file, and call
+    // back with "" for a failed request. A plain file is delivered one frame after the routine starts.
     static std::string ReadFileAllText(const std::string& fullPath);
     static std::string ReadFileAllText(const std::string& fullPath, TextEncoding encoding);
     static engine::Routine ReadFileAllText(std::string fullPath, TextCallback onFinished);
     static engine::Routine ReadFileAllText(std::string fullPath, TextEncoding encoding,
                                            TextCallback onFinished);
+    // Textures come only from addresses holding "://" (PNG); a plain path gives null at once, without
+    // looking at the disk. Null (logged) for a failed request or bytes that are not an image, and null
+    // (not logged) when the blocking wait runs out.
+    static std::shared_ptr<engine::Texture2D> ReadTexture(const std::string& fullPath);
+    static engine::Routine ReadTexture(std::string fullPath, TextureCallback onFinished);
     // `path` is relative to the read-only data folder.
     static std::string ReadStreamingAssetsFileAllText(const std::string& path);
     static engine::Routine ReadStreamingAssetsFileAllText(std::string path, TextCallback onFinished);
+    static std::shared_ptr<engine::Texture2D> ReadStreamingAssetsTexture(const std::string& path);
+    static engine::Routine ReadStreamingAssetsTexture(std::string path, TextureCallback onFinished);
     // Nullopt (logged) when the file is missing, is not a property list or has another kind of root.
     static std::optional<PlistDictionary> ReadStreamingAssetsPlist(const std::string& path);
     static std::optional<std::vector<nlohmann::ordered_json>> ReadStreamingAssetsPlistArray(
         const std::string& path);
 
-    // Copies a shipped file into `dest` (its folder is made, an existing file replaced). A plain `src`
-    // is read as the address "file:///" + src.
+    // Copies a shipped file into `dest` (its folder is made, an existing file replaced). A `src` holding
+    // neither "///" nor "://" is fetched as the address "file:///" + src. A failed request writes nothing.
+    // The blocking copy gives up (logged, nothing written) after BlockingWaitSeconds() as the reads do.
     static engine::Routine CopyStreamingAssetsToFile(std::string src, std::string dest);
     static bool SyncCopyStreamingAssetsToFile(const std::string& src, const std::string& dest);
 

@@ -2,6 +2,7 @@
 
 #include "data/LocalizatioImg.h"
 #include "data/LocalizatioTex.h"
+#include "data/PBase.h"
 #include "data/Persistence.h"
 #include "engine/resources/ComponentRegistry.h"
 
@@ -10,4 +11,5 @@ void RegisterGameDataComponents() {
     ComponentRegistry::Register<LocalizatioTex>();
     ComponentRegistry::Register<LocalizatioImg>();
     ComponentRegistry::Register<Persistence>();
+    ComponentRegistry::Register<PBase>();
 }

@@ -6,7 +6,8 @@
 //
 // The class is split over several sources: UserData.cpp keeps creation, the records, loading and the
 // start-up repair; the rules that change the state live beside it (UserDataWardrobe.cpp for outfits,
-// UserDataDecoration.cpp for the home floors).
+// UserDataDecoration.cpp for the home floors), and UserDataEvents.cpp reports player events.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,15 @@
 #include "data/BranchLevelInfo.h"
 #include "engine/core/Time.h"
 #include "engine/data/OrderedMap.h"
+#include "services/PellwickValue.h"
 
 class PlayerDressInfo;
 class NewPlayerDressInfo;
 class PlayerBranchInfo;
 class PlayerDecorationInfo;
 class ItemTemplate;
+class DressUpItemTemplate;
+struct Branch;
 struct RoomInfo;
 
 class UserData {
@@ -66,6 +70,34 @@ public:
         BRANCH_VIEW = 12,
         FIRST_RESTART = 13,
     };
+    // How a level ended, as "levelEnd" reports it.
+    enum class GameEndType { FAIL = 0, SUCCESS = 1, INTO_GDPR = 2, RESULT_BACK = 3 };
+    // Which level tags a tracking event: the current one, the highest unlocked one, or the one before.
+    enum class LevelType { CURR_LEVEL = 0, MAX_UNLOCK_LEVEL = 1, LAST_LEVEL = 2 };
+    enum class BranchPopAction { POP = 0, CLICK_AD = 1, INTO_BRANCH = 2 };
+    // Where an outfit was won, and where a furniture piece was won.
+    enum class SkinSource { SETTLEMENT = 1, DRESSUP = 2, FURNITURE = 3 };
+    enum class Furniture { RESULT = 1, FURNITURE = 2 };
+    enum class DailyReward {
+        SHOW_VIEW = 0,
+        AWARD = 1,
+        CLICK_DOUBLE_AWARD = 2,
+        GET_DOUBLE_AWARD = 3,
+        CLICK_NEXT_AWARD = 4,
+        GET_NEXT_AWARD = 5,
+        NO_THANKS = 6,
+    };
+    // A purchase step, and the product it is for.
+    enum class IapAction { START = 0, SUCCESS = 1, FAIL = 2 };
+    enum class IapType {
+        None = 0,
+        NoAds = 1,
+        Gift499 = 2,
+        DiscountGift499 = 3,
+        Gift699 = 4,
+        DiscountGift699 = 5,
+    };
+    enum class NewOutfif { Show = 0, Reward = 1, RewardSuccess = 2, NoThanks = 3 };
 
     static const char* KeyName(KEY key);
     static const char* DressTypeName(DressType type);
@@ -221,8 +253,117 @@ public:
     // With all floors open: the floor the home shows first.
     int GetFocusFloor_AB() const;
 
+    // Progress outside the home and the wardrobe (UserDataEconomy.cpp). Coins move through SetGold.
+    // The first story (table order) listing the level; 0 when none does.
+    int GetStoryIndexByLevel(int levelIndex) const;
+    // A level in no story is logged and compared with the last level of story 1.
+    bool CheckIsLastLevelInStory(int levelIndex) const;
+    // Some story ends with the level.
+    bool CheckIsLastLevelInCurrentStory(int levelIndex) const;
+    // The replay list (story numbers still to replay); each change is saved.
+    bool CheckInHaveRandomStory(int index) const;
+    void RemoveRandomStory(int index);
+    void ClearRandomStory();
+    // A third answer, once unlocked for a level's choice, stays unlocked.
+    bool CheckThirdOption(int level, int chooseId) const;
+    void UnLockThirdOption(int level, int chooseId);
+    // Side stories by number. Null when the side story has no record.
+    Branch* GetBranchByIndex(int index);
+    int GetCurrentBranchLevelTotalCount(int index) const;
+    // The level to play next; 0 (logged) when the record is missing or past the side story's end.
+    int GetCurrentBranchLevelId(int index);
+    // Some side story with a record is not finished.
+    bool CheckBranchRedPoint();
+    // An unfinished side story drawn at random (engine::Random); 0 when all are finished.
+    int GetRandomBranchIndex();
+    // The outfit-reward box still has an outfit to give.
+    bool CheckActiveItem() const;
+    // The next reward outfit the player lacks, after the last one drawn ("skinIndex", which it moves);
+    // null when every reward outfit is owned. Granting it is the caller's.
+    const DressUpItemTemplate* GetActiveDressItem();
+    // The older draw over the old skin keys; it shares "skinIndex".
+    int ActiveUseSkin();
+    // The day (0 to 6) of the sign-in award due today, or -1; by the device's local date.
+    int SigninAward() const;
+    void AwardSignin();
+    // The tutorials still to show; stored inverted (1 = done).
+    bool GuideActive() const;
+    void SetGuideActive(bool value);
+    bool BranchGuideActive() const;
+    void SetBranchGuideActive(bool value);
+    // Interstitials may be shown: ads not removed and a level past level_adstart unlocked.
+    bool IsCheckIns() const;
+
+    // Purchases (UserDataPurchases.cpp). `from` is the entry point: 1 the home's no-ads button, 2 the
+    // store, 3 the bundle offer. Only one purchase waits at a time; a new Buy replaces it.
+    void Buy(const std::string& productKey, int from, const std::string& IapId, std::function<void()> SuccessCall);
+    // Grants the goods of a product key of the store table.
+    void OnShopPurchaseSuccess(const std::string& key);
+    // Restored bundles grant their goods only while none were granted.
+    void RestorePurchase(std::function<void()> SuccessCall);
+    // Re-grants at start what the purchase manager marks as bought.
+    void CheckIap();
+    // The bundle goods: three pieces of floor 1, outfits 17 to 19, 10000 coins and no adverts.
+    void GetGiftPackageItem(const std::string& key);
+    bool CheckGiftPackageBought() const;
+    void RemoveAds();
+    bool IsNoADS() const;
+    void SetIsNoADS(bool value);
+
     // The bus listener of GAME_START_YK_TAG.
     static void GameStartTag(GameStartType type);
+
+    // Player event reports (UserDataEvents.cpp). Story events go to the tracking client tagged by a
+    // LevelType; side-story events are tagged with the side-story level. Milestones go to the social
+    // SDK and, once per install, to the attribution helper.
+    // A level start counts the start of the current level and stamps the start time.
+    void SendGameStartYk(int step);
+    void SendGameBranchStartYk(int step);
+    // A story level's first pass stores its start count, sends the level milestones and unlocks the
+    // next level.
+    void SeneGameEndYk(GameEndType endType, bool isPass);
+    void SendGameEndYkByResultBack();
+    void SendGameBranchEndYk(GameEndType endType, bool isPass);
+    void SendGameBranchEndYkByResultBack();
+    void SendChooseStartYK();
+    void SendChooseBranchStartYK();
+    void SendChooseEndYK(int itemId, bool isPass);
+    void SendChooseBranchEndYk(int itemId, bool isPass);
+    void SendGameBranchPop(BranchPopAction action);
+    void SendGetSkin(const std::string& name, int getType, SkinSource source);
+    void SendGetFurniture(const std::string& name, int getType, Furniture source);
+    void SendSaveFurniture(const std::string& name);
+    void SendDailyReward(DailyReward action);
+    void SendIapYK(IapAction action, IapType tem, const std::string& failReason, int from);
+    void SendPayYK(int from, const std::string& key, const std::string& price);
+    // Keeps the position; sends nothing once adverts were bought away.
+    static void SendCrossAdsYK(int pos, int action);
+    // Both do nothing.
+    void SendNewOutfifYK(NewOutfif action);
+    static void LoginTimeToInstall();
+    void SendYkPellwick(const std::string& event_str, LevelType levelType,
+                        const std::vector<PellwickValue>& param);
+    void SendBranchYkPellwick(const std::string& event_str, const std::vector<PellwickValue>& param);
+
+    // The level was first passed at its latest start ("YK_LevelCnt" + id equals "YK_LevelPass" + id).
+    bool IsFirstPass(int levelId) const;
+    // The tracking client forwards the app's pause and resume; time away does not count as played.
+    void OnApplicationPause(bool isPause);
+    // Local date and time under "InstallDate".
+    static void SetInstallDate();
+    static void SetSendLoginLog(const std::string& name);
+    static bool IsSendLoginLog(const std::string& name);
+
+    // Advert counters ("WATCH_INTER", "WATCH_REWARD", "CLICK_INTER", "CLICK_REWARD"). Storing a listed
+    // value sends its social milestone; the watch counters also catch up on attribution milestones.
+    int WatchInter() const;
+    void SetWatchInter(int value);
+    int WatchReward() const;
+    void SetWatchReward(int value);
+    int ClickInter() const;
+    void SetClickInter(int value);
+    int ClickReward() const;
+    void SetClickReward(int value);
 
     // Old dress parts waiting to be shown changed; not stored.
     engine::OrderedMap<std::string, int> UnlockDress;

@@ -36,7 +36,8 @@ engine::Routine AdjustEventHelper::DoInit() {
 
 void AdjustEventHelper::TrackAdjustEvent(const std::string& eventToken) {}
 
-void AdjustEventHelper::TrackAdjustEvent(const std::string& eventToken, const std::vector<std::string>& paramList) {}
+void AdjustEventHelper::TrackAdjustEvent(const std::string& eventToken,
+                                         const std::vector<std::string>& paramList) {}
 
 void AdjustEventHelper::TrackPurchaseEvent(double revenue, const std::string& currencyCode,
                                            const std::string& transactionId) {}

@@ -49,7 +49,8 @@ public:
     // Accept their arguments and send nothing.
     static void TrackAdjustEvent(const std::string& eventToken);
     static void TrackAdjustEvent(const std::string& eventToken, const std::vector<std::string>& paramList);
-    static void TrackPurchaseEvent(double revenue, const std::string& currencyCode, const std::string& transactionId);
+    static void TrackPurchaseEvent(double revenue, const std::string& currencyCode,
+                                   const std::string& transactionId);
 
     void Awake() override;
 

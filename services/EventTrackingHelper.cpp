@@ -17,11 +17,12 @@ void EventTrackingHelper::TrackLevelAchievedEvent(int level) {
     FacebookEventHelper::TrackLevelAchievedEvent(level);
 }
 
-void EventTrackingHelper::TrackTutorialCompleteEvent(const std::string& tutorialId, const std::string& tutorialName) {
+void EventTrackingHelper::TrackTutorialCompleteEvent(const std::string& tutorialId,
+                                                     const std::string& tutorialName) {
     FacebookEventHelper::TrackTutorialCompleteEvent(tutorialId, tutorialName);
 }
 
-void EventTrackingHelper::TrackPuchaseEvent(float revenue, const std::string& currency, const std::string& skuId,
-                                            const std::string& skuName) {
+void EventTrackingHelper::TrackPuchaseEvent(float revenue, const std::string& currency,
+                                            const std::string& skuId, const std::string& skuName) {
     FacebookEventHelper::TrackPurchaseEvent(revenue, currency, skuId, skuName);
 }

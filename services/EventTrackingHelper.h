@@ -10,7 +10,8 @@ public:
     EventTrackingHelper() = delete;
 
     static void TrackEvent(const std::string& eventName);
-    static void TrackEvent(const std::string& eventName, const engine::OrderedMap<std::string, std::string>& parameters);
+    static void TrackEvent(const std::string& eventName,
+                           const engine::OrderedMap<std::string, std::string>& parameters);
     static void TrackLevelAchievedEvent(int level);
     static void TrackTutorialCompleteEvent(const std::string& tutorialId, const std::string& tutorialName);
     static void TrackPuchaseEvent(float revenue, const std::string& currency, const std::string& skuId,

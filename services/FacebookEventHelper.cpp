@@ -13,7 +13,9 @@ using engine::Debug;
 
 namespace {
 
-engine::SocialSdk& Sdk() { return engine::NativePlatform::Social(); }
+engine::SocialSdk& Sdk() {
+    return engine::NativePlatform::Social();
+}
 
 }  // namespace
 
@@ -89,13 +91,15 @@ void FacebookEventHelper::TrackLevelAchievedEvent(int level) {
     TrackEvent("fb_mobile_level_achieved", Parameters{{"fb_level", engine::NumberText::ToString(level)}});
 }
 
-void FacebookEventHelper::TrackTutorialCompleteEvent(const std::string& tutorialId, const std::string& tutorialName) {
-    TrackEvent("fb_mobile_tutorial_completion",
-               Parameters{{"fb_success", "1"}, {"fb_content_id", tutorialId}, {"fb_content_type", tutorialName}});
+void FacebookEventHelper::TrackTutorialCompleteEvent(const std::string& tutorialId,
+                                                     const std::string& tutorialName) {
+    TrackEvent(
+        "fb_mobile_tutorial_completion",
+        Parameters{{"fb_success", "1"}, {"fb_content_id", tutorialId}, {"fb_content_type", tutorialName}});
 }
 
-void FacebookEventHelper::TrackPurchaseEvent(float revenue, const std::string& currency, const std::string& skuId,
-                                             const std::string& skuName) {
+void FacebookEventHelper::TrackPurchaseEvent(float revenue, const std::string& currency,
+                                             const std::string& skuId, const std::string& skuName) {
     if (!IsVarrowVersion) return;
     Parameters parameters{{"fb_content_id", skuId}, {"fb_content_type", skuName}};
     if (!Sdk().IsInitialized()) {

@@ -14,10 +14,9 @@ PellwickDeviceFacts PellwickDeviceFacts::FromEngine() {
     facts.operatingSystem = device.OperatingSystem();
     facts.systemMemorySize = device.SystemMemorySize();
     facts.graphicsDeviceName = device.GraphicsDeviceName();
-    facts.textureFormats = {static_cast<int>(engine::TextureFormat::Alpha8),
-                            static_cast<int>(engine::TextureFormat::RGB24),
-                            static_cast<int>(engine::TextureFormat::RGBA32),
-                            static_cast<int>(engine::TextureFormat::ARGB32)};
+    facts.textureFormats = {
+        static_cast<int>(engine::TextureFormat::Alpha8), static_cast<int>(engine::TextureFormat::RGB24),
+        static_cast<int>(engine::TextureFormat::RGBA32), static_cast<int>(engine::TextureFormat::ARGB32)};
     std::sort(facts.textureFormats.begin(), facts.textureFormats.end());
     facts.supportsTextureFormat = [](int) { return true; };
     return facts;
@@ -55,6 +54,6 @@ std::vector<std::string> PellwickDeviceFacts::Values() const {
             engine::NumberText::ToString(graphicsMemorySize),
             graphicsDeviceType,
             TextureFormatList(textureFormats, supportsTextureFormat),
-            engine::NumberText::ToString(maxTextureSize) + "|" + engine::NumberText::ToString(graphicsShaderLevel) +
-                "|" + processorType};
+            engine::NumberText::ToString(maxTextureSize) + "|" +
+                engine::NumberText::ToString(graphicsShaderLevel) + "|" + processorType};
 }

@@ -9,8 +9,8 @@ struct PellwickDeviceFacts {
     std::string operatingSystem;
     int systemMemorySize = 0;  // MB
     std::string graphicsDeviceName;
-    int graphicsMemorySize = 0;  // MB; 0 where the engine does not know it
-    std::string graphicsDeviceType;  // the graphics API in use; empty where unknown
+    int graphicsMemorySize = 0;       // MB; 0 where the engine does not know it
+    std::string graphicsDeviceType;   // the graphics API in use; empty where unknown
     std::vector<int> textureFormats;  // the engine's texture-format values, ascending
     std::function<bool(int format)> supportsTextureFormat;
     int maxTextureSize = 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "MiniFramework/API.h"
 #include "MiniFramework/MsgHandle.h"
 #include "base/CryptUtils.h"
 #include "data/Common.h"
@@ -28,7 +29,9 @@ using engine::PlayerPrefs;
 
 namespace {
 
-int MaxUnlockLevel() { return UserData::Single().MaxUnlockLevel(); }
+int MaxUnlockLevel() {
+    return UserData::Single().MaxUnlockLevel();
+}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -48,12 +51,18 @@ std::string WithoutTrailingSlash(std::string host) {
 
 const char* PellwickHelper::AdsFailedName(ADS_FAILED failed) {
     switch (failed) {
-        case ADS_FAILED::None: return "None";
-        case ADS_FAILED::NetworkNotReachable: return "NetworkNotReachable";
-        case ADS_FAILED::NotReady: return "NotReady";
-        case ADS_FAILED::UserCancel: return "UserCancel";
-        case ADS_FAILED::Timeout: return "Timeout";
-        case ADS_FAILED::Cooldown: return "Cooldown";
+        case ADS_FAILED::None:
+            return "None";
+        case ADS_FAILED::NetworkNotReachable:
+            return "NetworkNotReachable";
+        case ADS_FAILED::NotReady:
+            return "NotReady";
+        case ADS_FAILED::UserCancel:
+            return "UserCancel";
+        case ADS_FAILED::Timeout:
+            return "Timeout";
+        case ADS_FAILED::Cooldown:
+            return "Cooldown";
     }
     return "";
 }
@@ -76,7 +85,8 @@ void PellwickHelper::Init(const std::string& appId, const std::string& appKey) {
         resend = [client](const std::string& body) {
             if (PellwickHelper* c = client.Get()) c->ResendTrackYKEvent(body);
         };
-        resendFailed = [client](const std::vector<uint8_t>& bytes, const engine::HeaderMap& headers, int attempt) {
+        resendFailed = [client](const std::vector<uint8_t>& bytes, const engine::HeaderMap& headers,
+                                int attempt) {
             if (PellwickHelper* c = client.Get()) c->ResendTrackYKEvent(bytes, headers, attempt);
         };
     }
@@ -97,7 +107,8 @@ engine::Routine PellwickHelper::DelayInit() {
     DoInit();
 }
 
-void PellwickHelper::ResetConversion(int ver, int interstitial_timer, int min_level_interstitial, int sexual_level) {
+void PellwickHelper::ResetConversion(int ver, int interstitial_timer, int min_level_interstitial,
+                                     int sexual_level) {
     if (PellwickHelper* client = Instance.Get()) client->remotVer = std::to_string(ver);
     PlayerPrefs::SetString("rmtcfg_confversion", std::to_string(ver));
     UserData::interstitial_delay = interstitial_timer;
@@ -108,7 +119,7 @@ void PellwickHelper::ResetConversion(int ver, int interstitial_timer, int min_le
     PlayerPrefs::SetString("rmtcfg_sexual_level", std::to_string(sexual_level));
     UserData::stamina_cooldown = 0;
     UserData::Single().ReviseData();
-    if (links.startGame) links.startGame();
+    MiniFramework::API::StartGame();
 }
 
 void PellwickHelper::DoInit() {
@@ -119,7 +130,7 @@ void PellwickHelper::DoInit() {
         PlayerPrefs::SetInt(INSTALL_KEY, 1);
         PlayerPrefs::Save();
         SetLevel(MaxUnlockLevel());
-        if (links.setInstallDate) links.setInstallDate();
+        UserData::SetInstallDate();
         ARDEO::ZRNative& native = ARDEO::ZRNative::Instance();
         TrackYKEvent(YK_EVENT_INSTALL,
                      {native.GetVindralBIStyleDeviceType(), native.GetDeviceOSFullname(), 0, TimeZoneName()});
@@ -144,14 +155,18 @@ engine::Routine PellwickHelper::TickBySecond() {
     }
 }
 
-int PellwickHelper::Level() { return PlayerPrefs::GetInt(LEVEL_KEY, 0); }
+int PellwickHelper::Level() {
+    return PlayerPrefs::GetInt(LEVEL_KEY, 0);
+}
 
 void PellwickHelper::SetLevel(int level) {
     PlayerPrefs::SetInt(LEVEL_KEY, level);
     PlayerPrefs::Save();
 }
 
-bool PellwickHelper::IsInBranch() { return links.isInBranch && links.isInBranch(); }
+bool PellwickHelper::IsInBranch() {
+    return links.isInBranch && links.isInBranch();
+}
 
 int PellwickHelper::BodyLevel() {
     if (IsInBranch()) return links.branchLevelId ? links.branchLevelId() : 0;
@@ -161,7 +176,8 @@ int PellwickHelper::BodyLevel() {
 void PellwickHelper::Track(const std::string& yk_event_name, const std::vector<PellwickValue>& param) {
     PellwickHelper* client = Instance.Get();
     if (!client) {
-        Debug::LogWarning("未正确初始化[PellwickHelper],请在游戏启动调用PellwickHelper.Init!此次操作将不做统计!");
+        Debug::LogWarning(
+            "未正确初始化[PellwickHelper],请在游戏启动调用PellwickHelper.Init!此次操作将不做统计!");
         return;
     }
     if (param.size() > MaxParamCount) {
@@ -174,7 +190,8 @@ void PellwickHelper::Track(const std::string& yk_event_name, const std::vector<P
 void PellwickHelper::TrackBranch(const std::string& yk_event_name, const std::vector<PellwickValue>& param) {
     PellwickHelper* client = Instance.Get();
     if (!client) {
-        Debug::LogWarning("未正确初始化[PellwickHelper],请在游戏启动调用PellwickHelper.Init!此次操作将不做统计!");
+        Debug::LogWarning(
+            "未正确初始化[PellwickHelper],请在游戏启动调用PellwickHelper.Init!此次操作将不做统计!");
         return;
     }
     if (param.size() > MaxParamCount) {
@@ -199,7 +216,8 @@ void PellwickHelper::TrackADS(const std::string& eventName, int actionID, int or
     Track(eventName, AdsValues(actionID, originID, failed));
 }
 
-void PellwickHelper::TrackBranchADS(const std::string& eventName, int actionID, int originID, ADS_FAILED failed) {
+void PellwickHelper::TrackBranchADS(const std::string& eventName, int actionID, int originID,
+                                    ADS_FAILED failed) {
     TrackBranch(eventName, AdsValues(actionID, originID, failed));
 }
 
@@ -217,7 +235,8 @@ void PellwickHelper::TrackYKEvent(const std::string& yk_event_name, const std::v
     Send(yk_event_name, ToJson(yk_event_name, param));
 }
 
-void PellwickHelper::TrackBranchYKEvent(const std::string& yk_event_name, const std::vector<PellwickValue>& param) {
+void PellwickHelper::TrackBranchYKEvent(const std::string& yk_event_name,
+                                        const std::vector<PellwickValue>& param) {
     if (!isGdprYKOpen) return;
     if (!inited) {
         Debug::Log("RemoteConfig - Event Before Initialization. Return.");
@@ -244,14 +263,30 @@ std::string PellwickHelper::EscapeJsonValue(std::string_view text) {
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '+': out += "\\u002b"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '+':
+                out += "\\u002b";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -268,7 +303,8 @@ std::string PellwickHelper::EscapeJsonValue(std::string_view text) {
 std::string PellwickHelper::ToJson(const std::string& action, const std::vector<PellwickValue>& param) const {
     int confVersion = 0;
     if (!engine::NumberText::TryParseInt(remotVer, confVersion)) confVersion = 0;
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(engine::Clock::Now().time_since_epoch());
+    auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(engine::Clock::Now().time_since_epoch());
     int64_t time = static_cast<int64_t>(std::llround(static_cast<double>(millis.count()) / 1000.0));
 
     std::string json = "{\"app\":\"" + EscapeJsonValue(AppID) + "\",\"client\":\"Android\",\"uid\":\"" +
@@ -276,7 +312,8 @@ std::string PellwickHelper::ToJson(const std::string& action, const std::vector<
                        EscapeJsonValue(engine::Application::Version()) +
                        "\",\"confVersion\":" + std::to_string(confVersion) +
                        ",\"fbid\":null,\"events\":[{\"action\":\"" + EscapeJsonValue(action) +
-                       "\",\"level\":" + std::to_string(BodyLevel()) + ",\"time\":\"" + std::to_string(time) + "\"";
+                       "\",\"level\":" + std::to_string(BodyLevel()) + ",\"time\":\"" + std::to_string(time) +
+                       "\"";
     for (size_t i = 0; i < param.size(); ++i)
         json += ",\"v" + std::to_string(i + 1) + "\":\"" + EscapeJsonValue(param[i].Text()) + "\"";
     json += "}]}";
@@ -284,7 +321,8 @@ std::string PellwickHelper::ToJson(const std::string& action, const std::vector<
 }
 
 // Side-story events carry a full body too, tagged with the side-story level.
-std::string PellwickHelper::ToBranchJson(const std::string& action, const std::vector<PellwickValue>& param) const {
+std::string PellwickHelper::ToBranchJson(const std::string& action,
+                                         const std::vector<PellwickValue>& param) const {
     return ToJson(action, param);
 }
 
@@ -363,7 +401,8 @@ std::string PellwickHelper::TimeZoneName() {
 
 void PellwickHelper::TrackDeviceInfo() {
     std::vector<PellwickValue> values;
-    for (std::string& value : PellwickDeviceFacts::FromEngine().Values()) values.emplace_back(std::move(value));
+    for (std::string& value : PellwickDeviceFacts::FromEngine().Values())
+        values.emplace_back(std::move(value));
     TrackYKEvent(YK_EVENT_DEVICEINFO, values);
 }
 
@@ -402,7 +441,7 @@ std::vector<PellwickValue> PellwickHelper::BackgroundValues(bool branch) const {
 }
 
 void PellwickHelper::OnApplicationPause(bool paused) {
-    if (links.userDataPause) links.userDataPause(paused);
+    UserData::Single().OnApplicationPause(paused);
     SetLevel(MaxUnlockLevel());
     if (!paused) {
         if (IsInBranch())

@@ -23,7 +23,14 @@
 class PellwickHelper : public engine::MonoBehaviour {
 public:
     // Why an advert failed; its name is sent.
-    enum class ADS_FAILED { None = 0, NetworkNotReachable = 1, NotReady = 2, UserCancel = 3, Timeout = 4, Cooldown = 5 };
+    enum class ADS_FAILED {
+        None = 0,
+        NetworkNotReachable = 1,
+        NotReady = 2,
+        UserCancel = 3,
+        Timeout = 4,
+        Cooldown = 5
+    };
     static const char* AdsFailedName(ADS_FAILED failed);
 
     static constexpr const char* ObjectName = "__Pellwick__Helper__";
@@ -62,15 +69,11 @@ public:
     static constexpr const char* YK_EVENT_DAMN_IT = "damnit";
     static constexpr const char* YK_EVENT_NATIVE = "native";
 
-    // What the client needs of parts of the game that are wired in at start-up (the scene flow, the
-    // side-story state of the level runner, the player data's pause handler and install date). An unset
-    // link does nothing, and reads as "not in a side story".
+    // What the client needs of the level runner, which is wired in at start-up: its side-story state.
+    // An unset link reads as "not in a side story".
     struct GameLinks {
-        std::function<void()> startGame;
         std::function<bool()> isInBranch;
         std::function<int()> branchLevelId;
-        std::function<void(bool paused)> userDataPause;
-        std::function<void()> setInstallDate;
     };
     static inline GameLinks links;
 
@@ -96,7 +99,8 @@ public:
     static int Level();
     static void SetLevel(int level);
 
-    static void ResetConversion(int ver, int interstitial_timer, int min_level_interstitial, int sexual_level);
+    static void ResetConversion(int ver, int interstitial_timer, int min_level_interstitial,
+                                int sexual_level);
     static bool IsPellwickEnabled() { return true; }
     std::string getConfVersion() const { return remotVer; }
     static engine::Clock::TimePoint ConvertFromUnixTimestamp(int64_t timestamp);
@@ -120,7 +124,8 @@ public:
     std::string ToBranchJson(const std::string& action, const std::vector<PellwickValue>& param) const;
     engine::HeaderMap ToHeader(const std::string& json) const;
     // attempt > 0: a re-post, made after its pause.
-    engine::Routine Post(std::string url, std::vector<uint8_t> data, engine::HeaderMap header, int attempt = 0);
+    engine::Routine Post(std::string url, std::vector<uint8_t> data, engine::HeaderMap header,
+                         int attempt = 0);
     engine::Routine Get(std::string url, engine::HeaderMap header);
     void DoInit();
     void TrackDeviceInfo();

@@ -19,6 +19,9 @@ struct PellwickSetting : ARDEO::BaseSettingAsset<PellwickSetting> {
 
     // The id and key of the edition in use.
     const std::string& AppIdFor(bool isVarrowVersion) const { return isVarrowVersion ? varrowAppId : appId; }
-    const std::string& AppKeyFor(bool isVarrowVersion) const { return isVarrowVersion ? varrowAppKey : appKey; }
+    const std::string& AppKeyFor(bool isVarrowVersion) const {
+        return isVarrowVersion ? varrowAppKey : appKey;
+    }
 };
-ENGINE_JSON_RECORD(PellwickSetting, trackingHost, domesticInstallHost, appId, appKey, varrowAppId, varrowAppKey)
+ENGINE_JSON_RECORD(PellwickSetting, trackingHost, domesticInstallHost, appId, appKey, varrowAppId,
+                   varrowAppKey)

@@ -114,8 +114,6 @@ TEST_F(FileHelperTest, TextReadsOfFilesAndAddresses) {
     engine::LogCapture log;
     EXPECT_EQ(FileHelper::ReadFileAllText(At("none.txt")), "");
     EXPECT_TRUE(log.Contains(LogType::Error, "File not exist at: " + At("none.txt")));
-    EXPECT_EQ(FileHelper::ReadFileAllText("https://example.com/t.txt"), "");
-    EXPECT_TRUE(log.Contains(LogType::Error, "https://example.com/t.txt"));
 }
 
 TEST_F(FileHelperTest, TextRoutineCallsBackOnTheNextFrameOrNotAtAll) {
@@ -133,26 +131,6 @@ TEST_F(FileHelperTest, TextRoutineCallsBackOnTheNextFrameOrNotAtAll) {
     Frames(3);
     EXPECT_EQ(got.size(), 1u);
     EXPECT_TRUE(log.Contains(LogType::Error, "File not exist at: "));
-}
-
-TEST_F(FileHelperTest, ShippedFileCopiesPrefixOnlyPlainPaths) {
-    Put("src.bin", "bytes");
-    engine::Routines::Start(FileHelper::CopyStreamingAssetsToFile(At("src.bin"), At("out/a.bin")));
-    Frames(1);
-    EXPECT_EQ(Content(At("out/a.bin")), "bytes");
-    EXPECT_TRUE(FileHelper::SyncCopyStreamingAssetsToFile("file://" + At("src.bin"), At("out/b.bin")));
-    EXPECT_EQ(Content(At("out/b.bin")), "bytes");
-
-    engine::LogCapture log;
-    engine::Routines::Start(FileHelper::CopyStreamingAssetsToFile("/sd/x.bin", At("out/c.bin")));
-    Frames(1);
-    EXPECT_TRUE(
-        log.Contains(LogType::Error, "\nurl:file:////sd/x.bin\nsrc :/sd/x.bin\ndest:" + At("out/c.bin")));
-    EXPECT_FALSE(FileHelper::SyncCopyStreamingAssetsToFile("http://host/x.bin", At("out/d.bin")));
-    EXPECT_TRUE(log.Contains(LogType::Error, ":http://host/x.bin src:http://host/x.bin dest:"));
-    EXPECT_FALSE(log.Contains("file:///http"));
-    EXPECT_FALSE(fs::exists(At("out/c.bin")));
-    EXPECT_FALSE(fs::exists(At("out/d.bin")));
 }
 
 TEST_F(FileHelperTest, WriteBytesTakesTheFirstLengthBytesAndRefusesMoreThanGiven) {

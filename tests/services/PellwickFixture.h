@@ -16,6 +16,7 @@
 #include "engine/platform/FixedDeviceInfo.h"
 #include "engine/platform/NativePlatform.h"
 #include "engine/platform/ScriptedNativeLibrary.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "native/NativeAction.h"
 #include "native/ZRNative.h"
 #include "services/PellwickHelper.h"
@@ -103,7 +104,8 @@ protected:
     }
     // Every request sent so far has reached the server and its outcome the client.
     bool Settled(size_t requests) {
-        return FramesUntil([&] { return server.RequestCount() >= requests && engine::Net::PendingRequestCount() == 0; });
+        return FramesUntil(
+            [&] { return server.RequestCount() >= requests && engine::Net::PendingRequestCount() == 0; });
     }
 };
 

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Debug.h"
-#include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "services/PellwickDeviceFacts.h"
 #include "MiniFramework/GllobalDelegate.h"
 #include "MiniFramework/MsgHandle.h"
 #include "PellwickFixture.h"
 #include "data/Define.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "services/PellwickDeviceFacts.h"
 
 using engine::PlayerPrefs;
 using enginetest::LoopbackReply;
@@ -123,7 +125,9 @@ TEST_F(PellwickHelperTest, FirstRunSendsInstallDeviceInfoAndEscapedInstallReques
         }
     EXPECT_EQ(gets, 1);
     EXPECT_EQ(PlayerPrefs::GetInt("_YK_INSTALL"), 1);
-    for (const engine::LogEntry& e : log.Entries()) EXPECT_EQ(e.message.find(kAppKey), std::string::npos) << e.message;
+    EXPECT_EQ(PlayerPrefs::GetString("InstallDate"), "11/14/2023 22:13:20");
+    for (const engine::LogEntry& e : log.Entries())
+        EXPECT_EQ(e.message.find(kAppKey), std::string::npos) << e.message;
 }
 
 TEST_F(PellwickHelperTest, FirstRunOfflineStoresTheEventsAndTheFailedInstallRequestIsNotRepeated) {
@@ -244,21 +248,24 @@ TEST_F(PellwickHelperTest, EventsBeforeTheStartAreHeldAndSentInOrder) {
             continue;
         }
         ASSERT_EQ(YKBrokenNetworkLog::jsonList.size(), 2u);
-        EXPECT_NE(YKBrokenNetworkLog::jsonList[0].find(R"("action":"premiumPopup","level":1003)"), std::string::npos);
-        EXPECT_NE(YKBrokenNetworkLog::jsonList[1].find(R"("action":"levelStart","level":1003)"), std::string::npos);
+        EXPECT_NE(YKBrokenNetworkLog::jsonList[0].find(R"("action":"premiumPopup","level":1003)"),
+                  std::string::npos);
+        EXPECT_NE(YKBrokenNetworkLog::jsonList[1].find(R"("action":"levelStart","level":1003)"),
+                  std::string::npos);
         engine::Object::DestroyImmediate(PellwickHelper::Instance->gameObject());
     }
 }
 
 TEST_F(PellwickHelperTest, StartWritesTheRemoteConfigurationAndAnnouncesItself) {
-    int announced = 0, started = 0;
+    int announced = 0;
     auto owner = std::make_shared<int>(0);
-    MiniFramework::MsgHandle::Instance().Add(Define::Msg::ABTest_Init,
-                                             MiniFramework::GllobalDelegate<>(owner.get(), [&] { ++announced; }));
-    PellwickHelper::links.startGame = [&] { ++started; };
+    MiniFramework::MsgHandle::Instance().Add(
+        Define::Msg::ABTest_Init, MiniFramework::GllobalDelegate<>(owner.get(), [&] { ++announced; }));
+    engine::Resources::AddBuiltIn("Scenes/GameScene", R"({"objects": []})", ".json");
     UserData::stamina_cooldown = 1;
     StartClient();
-    EXPECT_EQ(started, 1);
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "GameScene") << "a new player goes into level one";
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(Client().getConfVersion(), "1260");
     EXPECT_EQ(PlayerPrefs::GetString("rmtcfg_confversion"), "1260");
@@ -278,7 +285,8 @@ TEST(PellwickDeviceFactsTest, TextureFormatsGroupIntoRuns) {
     };
     std::vector<int> all{1, 2, 3, 4, 5, 7, 10, 11, 12, 13, 26};
     EXPECT_EQ(PellwickDeviceFacts::TextureFormatList(all, supportedOf({3, 4, 5, 10, 12, 13})), "3-3|A|C-2");
-    EXPECT_EQ(PellwickDeviceFacts::TextureFormatList(all, supportedOf({5, 7, 10, 11, 12, 13, 26})), "5|A-4|1A");
+    EXPECT_EQ(PellwickDeviceFacts::TextureFormatList(all, supportedOf({5, 7, 10, 11, 12, 13, 26})),
+              "5|A-4|1A");
     EXPECT_EQ(PellwickDeviceFacts::TextureFormatList(all, supportedOf({})), "");
 }
 
