@@ -36,7 +36,7 @@ struct AbortUnlessDone {
     AbortUnlessDone(const AbortUnlessDone&) = delete;
     AbortUnlessDone& operator=(const AbortUnlessDone&) = delete;
     ~AbortUnlessDone() {
-        (void)0;
+        if (request && request->IsSent() && !request->IsDone()) request->Abort();
     }
 };
 
@@ -334,7 +334,8 @@ engine::Routine FileHelper::CopyStreamingAssetsToFile(std::string src, std::stri
             const engine::WebRequest& request = *guard.request;
             std::string failure = FailureOf(request);
             if (!failure.empty())
-                engine::Debug::LogError(failure + "\nurl:" + request.Url() + "\nsrc :" + src + "\ndest:" + dest);
+                engine::Debug::LogError(failure + "\nurl:" + request.Url() + "\nsrc :" + src +
+                                        "\ndest:" + dest);
             else
                 WriteWhole(dest, request.Data());
         }

@@ -48,9 +48,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         // Test processes run side by side: the process id keeps their folders apart.
-        root = (fs::temp_directory_path() /
-                ("snoopwell-fileweb-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        root = (fs::temp_directory_path() / ("snoopwell-fileweb-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                    .string();
         fs::remove_all(root);
         fs::create_directories(root);
@@ -128,8 +127,8 @@ TEST_F(FileHelperWebTest, FailedRequestGivesNoTextAndIsLogged) {
 
     // The routine still calls back, once, with no text: the error page is not the file.
     std::vector<std::string> got;
-    auto handle =
-        engine::Routines::Start(FileHelper::ReadFileAllText(url, [&](const std::string& t) { got.push_back(t); }));
+    auto handle = engine::Routines::Start(
+        FileHelper::ReadFileAllText(url, [&](const std::string& t) { got.push_back(t); }));
     ASSERT_TRUE(Finishes(handle));
     EXPECT_EQ(got, std::vector<std::string>{""});
     EXPECT_EQ(log.Count(LogType::Error), 2u);
@@ -191,10 +190,11 @@ TEST_F(FileHelperWebTest, TextureReadsThatBringNoImageGiveNullAndAreLogged) {
 
         int calls = 0;
         std::shared_ptr<engine::Texture2D> delivered = std::make_shared<engine::Texture2D>();
-        auto handle = engine::Routines::Start(FileHelper::ReadTexture(url, [&](std::shared_ptr<engine::Texture2D> t) {
-            delivered = std::move(t);
-            ++calls;
-        }));
+        auto handle =
+            engine::Routines::Start(FileHelper::ReadTexture(url, [&](std::shared_ptr<engine::Texture2D> t) {
+                delivered = std::move(t);
+                ++calls;
+            }));
         ASSERT_TRUE(Finishes(handle));
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(delivered, nullptr);
@@ -222,7 +222,8 @@ TEST_F(FileHelperWebTest, CopiesFetchTheSourceAndReplaceTheTarget) {
         EXPECT_EQ(Content(At("out/old.bin")), c.expected);
         fs::remove(At("out/old.bin"));
 
-        auto handle = engine::Routines::Start(FileHelper::CopyStreamingAssetsToFile(c.src, At("new/deep/a.bin")));
+        auto handle =
+            engine::Routines::Start(FileHelper::CopyStreamingAssetsToFile(c.src, At("new/deep/a.bin")));
         ASSERT_TRUE(Finishes(handle));
         EXPECT_EQ(Content(At("new/deep/a.bin")), c.expected);
         fs::remove_all(At("new"));
@@ -239,17 +240,19 @@ TEST_F(FileHelperWebTest, FailedCopyIsLoggedAndWritesNothing) {
     engine::LogCapture log;
 
     EXPECT_FALSE(FileHelper::SyncCopyStreamingAssetsToFile(url, At("keep.bin")));
-    EXPECT_TRUE(log.Contains(LogType::Error, "404 Not Found:" + url + " src:" + url + " dest:" + At("keep.bin")));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "404 Not Found:" + url + " src:" + url + " dest:" + At("keep.bin")));
     auto handle = engine::Routines::Start(FileHelper::CopyStreamingAssetsToFile(url, At("keep.bin")));
     ASSERT_TRUE(Finishes(handle));
-    EXPECT_TRUE(
-        log.Contains(LogType::Error, "404 Not Found\nurl:" + url + "\nsrc :" + url + "\ndest:" + At("keep.bin")));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "404 Not Found\nurl:" + url + "\nsrc :" + url + "\ndest:" + At("keep.bin")));
     EXPECT_EQ(Content(At("keep.bin")), "mine");
 
     // A missing plain source is fetched as "file:///" followed by the whole path.
     handle = engine::Routines::Start(FileHelper::CopyStreamingAssetsToFile("/sd/x.bin", At("out/c.bin")));
     ASSERT_TRUE(Finishes(handle));
-    EXPECT_TRUE(log.Contains(LogType::Error, "\nurl:file:////sd/x.bin\nsrc :/sd/x.bin\ndest:" + At("out/c.bin")));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "\nurl:file:////sd/x.bin\nsrc :/sd/x.bin\ndest:" + At("out/c.bin")));
     EXPECT_FALSE(FileHelper::SyncCopyStreamingAssetsToFile("/sd/x.bin", At("out/d.bin")));
     EXPECT_TRUE(log.Contains(LogType::Error, ":file:////sd/x.bin src:/sd/x.bin dest:" + At("out/d.bin")));
     EXPECT_FALSE(fs::exists(At("out")));
@@ -278,9 +281,10 @@ TEST_F(FileHelperWebTest, StoppedRoutineStopsItsRequest) {
     server.On("/stalled", LoopbackReply("too late").Delay(kStalledMs));
     int calls = 0;
     std::vector<engine::RoutineHandle> handles = {
-        engine::Routines::Start(FileHelper::ReadFileAllText(server.Url("/stalled"), [&](const std::string&) { ++calls; })),
         engine::Routines::Start(
-            FileHelper::ReadTexture(server.Url("/stalled"), [&](std::shared_ptr<engine::Texture2D>) { ++calls; })),
+            FileHelper::ReadFileAllText(server.Url("/stalled"), [&](const std::string&) { ++calls; })),
+        engine::Routines::Start(FileHelper::ReadTexture(
+            server.Url("/stalled"), [&](std::shared_ptr<engine::Texture2D>) { ++calls; })),
         engine::Routines::Start(FileHelper::CopyStreamingAssetsToFile(server.Url("/stalled"), At("out.bin"))),
     };
     Frames(1);
@@ -303,10 +307,11 @@ TEST_F(FileHelperServedDataTest, StreamingAssetsReadsJoinTheServedFolder) {
     server.On("/pack/StreamingAssets/settingasset.json", {"{\"GameName\":\"Snoopwell\"}"});
     server.On("/pack/StreamingAssets/ui/icon.png", LoopbackReply(AsText(Png())).ContentType("image/png"));
 
-    EXPECT_EQ(FileHelper::ReadStreamingAssetsFileAllText("settingasset.json"), "{\"GameName\":\"Snoopwell\"}");
+    EXPECT_EQ(FileHelper::ReadStreamingAssetsFileAllText("settingasset.json"),
+              "{\"GameName\":\"Snoopwell\"}");
     std::string text;
-    auto handle = engine::Routines::Start(
-        FileHelper::ReadStreamingAssetsFileAllText("settingasset.json", [&](const std::string& t) { text = t; }));
+    auto handle = engine::Routines::Start(FileHelper::ReadStreamingAssetsFileAllText(
+        "settingasset.json", [&](const std::string& t) { text = t; }));
     ASSERT_TRUE(Finishes(handle));
     EXPECT_EQ(text, "{\"GameName\":\"Snoopwell\"}");
 
