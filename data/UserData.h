@@ -6,7 +6,8 @@
 //
 // The class is split over several sources: UserData.cpp keeps creation, the records, loading and the
 // start-up repair; the rules that change the state live beside it (UserDataWardrobe.cpp for outfits,
-// UserDataDecoration.cpp for the home floors), and UserDataEvents.cpp reports player events.
+// UserDataDecoration.cpp for the home floors, UserDataEconomy.cpp for progress, rewards and sign-in,
+// UserDataPurchases.cpp for purchases), and UserDataEvents.cpp reports player events.
 #include <functional>
 #include <memory>
 #include <string>

@@ -121,8 +121,9 @@ int UserData::GetCurrentBranchLevelId(int index) {
     // The stored progress may be from a table with more levels.
     int position = branch->CurrentLevelIndex;
     if (position < 0 || position >= static_cast<int>(levels->size())) {
-        Debug::LogError("GetCurrentBranchLevelId: side story " + std::to_string(index) + " is stored at level " +
-                        std::to_string(position) + " of " + std::to_string(levels->size()));
+        Debug::LogError("GetCurrentBranchLevelId: side story " + std::to_string(index) +
+                        " is stored at level " + std::to_string(position) + " of " +
+                        std::to_string(levels->size()));
         return 0;
     }
     return (*levels)[static_cast<size_t>(position)].LevelId;
@@ -168,8 +169,8 @@ const DressUpItemTemplate* UserData::GetActiveDressItem() {
         PlayerPrefs::SetInt(kSkinIndex, position);
         const DressUpItemTemplate* outfit = DressUpItemTemplate::Tem(row->itemId);
         if (!outfit)
-            Debug::LogError("Reward " + std::to_string(position) + " names outfit " + std::to_string(row->itemId) +
-                            ", which the outfit table lacks");
+            Debug::LogError("Reward " + std::to_string(position) + " names outfit " +
+                            std::to_string(row->itemId) + ", which the outfit table lacks");
         return outfit;
     }
     return nullptr;
@@ -193,7 +194,7 @@ int UserData::SigninAward() const {
     LocalDate last{Stored(KEY::SIGN_YEAR), Stored(KEY::SIGN_MONTH), Stored(KEY::SIGN_DAY)};
     if (last.year == 0) return 0;
     LocalDate today = Today();
-    bool beforeToday = last.year != today.year    ? last.year < today.year
+    bool beforeToday = last.year != today.year     ? last.year < today.year
                        : last.month != today.month ? last.month < today.month
                                                    : last.day < today.day;
     return beforeToday ? Stored(KEY::SIGN_INDEX) : -1;

@@ -55,13 +55,20 @@ std::string StoreId(const std::string& productKey) {
 
 const char* ResultName(IapResult result) {
     switch (result) {
-        case IapResult::Success: return "Success";
-        case IapResult::RepeatedPurchase: return "RepeatedPurchase";
-        case IapResult::IOSSandboxSuccess: return "IOSSandboxSuccess";
-        case IapResult::UserCancelled: return "UserCancelled";
-        case IapResult::InvalidReceipt: return "InvalidReceipt";
-        case IapResult::InvalidSku: return "InvalidSku";
-        case IapResult::Other: return "Other";
+        case IapResult::Success:
+            return "Success";
+        case IapResult::RepeatedPurchase:
+            return "RepeatedPurchase";
+        case IapResult::IOSSandboxSuccess:
+            return "IOSSandboxSuccess";
+        case IapResult::UserCancelled:
+            return "UserCancelled";
+        case IapResult::InvalidReceipt:
+            return "InvalidReceipt";
+        case IapResult::InvalidSku:
+            return "InvalidSku";
+        case IapResult::Other:
+            return "Other";
     }
     return "Unknown";
 }
@@ -120,7 +127,8 @@ void FinishPurchase(const Purchase& purchase, const std::string& sku, IapResult 
         return;
     }
     if (!StoreTemplate::Tem(purchase.productKey)) {
-        Debug::LogError("The store sells no product \"" + purchase.productKey + "\"; its purchase grants nothing");
+        Debug::LogError("The store sells no product \"" + purchase.productKey +
+                        "\"; its purchase grants nothing");
         user.SendIapYK(UserData::IapAction::FAIL, purchase.type, "2", purchase.from);
         return;
     }

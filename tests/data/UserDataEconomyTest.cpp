@@ -111,15 +111,13 @@ TEST_P(UserDataStoryTest, LevelsFindTheirStory) {
               tc.logsError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UserDataStoryTest,
-                         ::testing::Values(StoryCase{1001, 1, false, false, false},
-                                           StoryCase{1003, 1, true, true, false},
-                                           StoryCase{1004, 2, false, false, false},
-                                           StoryCase{1119, 40, false, false, false},
-                                           StoryCase{1120, 40, true, true, false},
-                                           // Outside every story: compared with story 1's last level.
-                                           StoryCase{999, 0, false, false, true},
-                                           StoryCase{2001, 0, false, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserDataStoryTest,
+    ::testing::Values(StoryCase{1001, 1, false, false, false}, StoryCase{1003, 1, true, true, false},
+                      StoryCase{1004, 2, false, false, false}, StoryCase{1119, 40, false, false, false},
+                      StoryCase{1120, 40, true, true, false},
+                      // Outside every story: compared with story 1's last level.
+                      StoryCase{999, 0, false, false, true}, StoryCase{2001, 0, false, false, true}));
 
 TEST_F(UserDataEconomyTest, ReplayListRemovesClearsAndRefillsAndIsStored) {
     UserData& data = Data();
@@ -213,13 +211,13 @@ TEST_P(UserDataBranchTest, ProgressGivesTheNextLevelAndTheDraws) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserDataBranchTest,
-    ::testing::Values(
-        BranchCase{"NewPlayer", {0, 0, 0}, {}, {2001, 2004, 2007}, true, {1, 2, 3}},
-        BranchCase{"Midway", {2, 1, 0}, {false, true, false}, {2003, 2005, 2007}, true, {1, 3}},
-        BranchCase{"AllFinished", {0, 0, 0}, {true, true, true}, {2001, 2004, 2007}, false, {0}},
-        // Progress past the side story's end, or no record: no level, and no draw of it.
-        BranchCase{"PastTheEnd", {3, 0, 0}, {false, true, true}, {0, 2004, 2007}, true, {1}},
-        BranchCase{"NoRecord", {-1, 0, 0}, {false, true, false}, {0, 2004, 2007}, true, {3}}),
+    ::testing::Values(BranchCase{"NewPlayer", {0, 0, 0}, {}, {2001, 2004, 2007}, true, {1, 2, 3}},
+                      BranchCase{"Midway", {2, 1, 0}, {false, true, false}, {2003, 2005, 2007}, true, {1, 3}},
+                      BranchCase{
+                          "AllFinished", {0, 0, 0}, {true, true, true}, {2001, 2004, 2007}, false, {0}},
+                      // Progress past the side story's end, or no record: no level, and no draw of it.
+                      BranchCase{"PastTheEnd", {3, 0, 0}, {false, true, true}, {0, 2004, 2007}, true, {1}},
+                      BranchCase{"NoRecord", {-1, 0, 0}, {false, true, false}, {0, 2004, 2007}, true, {3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserDataEconomyTest, UnknownSideStoryHasNoRecordAndNoLevels) {
@@ -261,10 +259,8 @@ TEST_P(UserDataBoxTest, DrawsTheNextRewardOutfitNotOwned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserDataBoxTest,
-    ::testing::Values(BoxCase{"NewPlayer", {}, -100, 2, 1},
-                      BoxCase{"AfterTheLastRow", {}, 10, 2, 1},
-                      BoxCase{"SkipsOwned", {2, 3}, 0, 4, 3},
-                      BoxCase{"WrapsPastOwnedLastRow", {11}, 9, 2, 1},
+    ::testing::Values(BoxCase{"NewPlayer", {}, -100, 2, 1}, BoxCase{"AfterTheLastRow", {}, 10, 2, 1},
+                      BoxCase{"SkipsOwned", {2, 3}, 0, 4, 3}, BoxCase{"WrapsPastOwnedLastRow", {11}, 9, 2, 1},
                       BoxCase{"OnlyAnEarlierRowLeft", {2, 3, 4, 5, 6, 7, 8, 9, 11}, 5, 10, 9},
                       BoxCase{"AllOwned", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 5, 0, 5},
                       // A stored position outside the table starts over at row 1.
@@ -300,23 +296,23 @@ TEST_F(UserDataEconomyTest, OlderDrawWalksTheOldSkinKeys) {
 
 // The sign-in over days; the clock starts at 2024-03-10 12:00 UTC.
 struct SigninStep {
-    int64_t clock;          // UTC seconds
-    int64_t offset;         // local offset, seconds
+    int64_t clock;   // UTC seconds
+    int64_t offset;  // local offset, seconds
     int maxUnlock;
-    int expected;           // SigninAward before the action
-    bool award;             // AwardSignin afterwards
+    int expected;  // SigninAward before the action
+    bool award;    // AwardSignin afterwards
 };
 
 TEST_F(UserDataEconomyTest, SigninAwardFollowsTheLocalDate) {
     UserData& data = Data();
     const SigninStep steps[] = {
-        {kNoon, 0, 1004, -1, false},              // too early in the game
-        {kNoon, 0, 1005, 0, true},                // never signed in: day 0
-        {kNoon + 3600, 0, 1005, -1, false},       // the same day
+        {kNoon, 0, 1004, -1, false},                // too early in the game
+        {kNoon, 0, 1005, 0, true},                  // never signed in: day 0
+        {kNoon + 3600, 0, 1005, -1, false},         // the same day
         {kNoon + 11 * 3600, 3600, 1005, 1, false},  // 23:00 UTC is tomorrow at UTC+1
-        {kNoon + kDay, 0, 1005, 1, true},         // the next day
-        {kNoon - kDay, 0, 1005, -1, false},       // the clock set back
-        {kNoon + 40 * kDay, 0, 1005, 2, true},    // weeks later, a later month
+        {kNoon + kDay, 0, 1005, 1, true},           // the next day
+        {kNoon - kDay, 0, 1005, -1, false},         // the clock set back
+        {kNoon + 40 * kDay, 0, 1005, 2, true},      // weeks later, a later month
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         const SigninStep& s = steps[i];

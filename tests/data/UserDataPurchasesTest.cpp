@@ -62,8 +62,8 @@ protected:
         ASSERT_FALSE(PellwickHelper::inited);
 
         IapManager::instance = engine::GameObject::New("__IAP_MANAGER__")->AddComponent<IapManager>();
-        for (const char* id : {"snoopwellnoads", "snoopwellbundle499", "snoopwellbundle299", "snoopwellallinone699",
-                               "snoopwellallinone499", "snoopwellbundle999"})
+        for (const char* id : {"snoopwellnoads", "snoopwellbundle499", "snoopwellbundle299",
+                               "snoopwellallinone699", "snoopwellallinone499", "snoopwellbundle999"})
             SetPrice(id, "4.99");
         UserData::Single();
         PellwickHelper::list.clear();
@@ -89,7 +89,8 @@ protected:
         FacebookEventHelper::ResetStatics();
     }
     static void SetPrice(const std::string& id, const std::string& price) {
-        IapManager::skuInfoDict[id] = {id, true, IapManager::SkuType::NonConsumable, price, "USD", "$" + price, "", ""};
+        IapManager::skuInfoDict[id] = {
+            id, true, IapManager::SkuType::NonConsumable, price, "USD", "$" + price, "", ""};
     }
 
     // Every bus message the purchases send, with its payload, in order.
@@ -103,7 +104,8 @@ protected:
             std::string text = name;
             handle.Add(msg, GllobalDelegate<>(this, [this, text] { bus.push_back(text); }));
         }
-        handle.Add(Define::Msg::CHANGE_FURNITURE, GllobalDelegate<int, bool>(this, [this](int id, bool unlocked) {
+        handle.Add(Define::Msg::CHANGE_FURNITURE,
+                   GllobalDelegate<int, bool>(this, [this](int id, bool unlocked) {
                        bus.push_back("CHANGE_FURNITURE " + std::to_string(id) + (unlocked ? " true" : ""));
                    }));
         handle.Add(Define::Msg::CHANGE_SKIN, GllobalDelegate<int>(this, [this](int skin) {
@@ -199,32 +201,111 @@ TEST_P(UserDataBuyTest, ResultGrantsAndReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserDataBuyTest,
-    ::testing::Values(
-        BuyCase{"NoAds", "NoAds", "snoopwellnoads", nullptr, IapResult::Success, "2.99", true,
-                {"iap:0,1,,2", "iap:1,1,,2", "pay:2,NoAds,299.USD"}, 1, nullptr},
-        BuyCase{"BundleInSandbox", "Bundle499", "snoopwellbundle499", nullptr, IapResult::IOSSandboxSuccess, "4.99",
-                true, {"iap:0,2,,2", "iap:1,2,,2", "pay:2,Bundle499,499.USD"}, 1, nullptr},
-        // A half cent goes to the even cent.
-        BuyCase{"PriceTieToEven", "AllInOneBundle499", "snoopwellallinone499", nullptr, IapResult::Success, "0.125",
-                true, {"iap:0,5,,2", "iap:1,5,,2", "pay:2,AllInOneBundle499,12.USD"}, 1, nullptr},
-        // Granted again, but reported as a failure with no revenue.
-        BuyCase{"Repeated", "AllInOneBundle699", "snoopwellallinone699", nullptr, IapResult::RepeatedPurchase, "6.99",
-                true, {"iap:0,4,,2", "iap:2,4,3,2"}, 0, nullptr},
-        BuyCase{"Cancelled", "Bundle299", "snoopwellbundle299", nullptr, IapResult::UserCancelled, "2.99", false,
-                {"iap:0,3,,2", "iap:2,3,1,2"}, 0, nullptr},
-        BuyCase{"InvalidReceipt", "NoAds", "snoopwellnoads", nullptr, IapResult::InvalidReceipt, "2.99", false,
-                {"iap:0,1,,2", "iap:2,1,2,2"}, 0, nullptr},
-        BuyCase{"OtherFailure", "AllInOneBundle499", "snoopwellallinone499", nullptr, IapResult::Other, "4.99", false,
-                {"iap:0,5,,2", "iap:2,5,2,2"}, 0, nullptr},
-        // A success for another product is not this purchase's.
-        BuyCase{"ResultForAnotherProduct", "NoAds", "snoopwellnoads", "snoopwellbundle499", IapResult::Success, "2.99",
-                false, {"iap:0,1,,2"}, 0, "snoopwellbundle499"},
-        // A key the store does not sell fails instead of reporting revenue.
-        BuyCase{"KeyWithoutStoreRow", "Bundle999", "snoopwellbundle999", nullptr, IapResult::Success, "9.99", false,
-                {"iap:0,0,,2", "iap:2,0,2,2"}, 0, "Bundle999"},
-        // Without a catalogue entry the goods come, the revenue reports cannot.
-        BuyCase{"NotInCatalogue", "NoAds", "snoopwellnoads", nullptr, IapResult::Success, nullptr, true,
-                {"iap:0,1,,2", "iap:1,1,,2"}, 0, "Sku snoopwellnoadsis Not Found!"}),
+    ::testing::Values(BuyCase{"NoAds",
+                              "NoAds",
+                              "snoopwellnoads",
+                              nullptr,
+                              IapResult::Success,
+                              "2.99",
+                              true,
+                              {"iap:0,1,,2", "iap:1,1,,2", "pay:2,NoAds,299.USD"},
+                              1,
+                              nullptr},
+                      BuyCase{"BundleInSandbox",
+                              "Bundle499",
+                              "snoopwellbundle499",
+                              nullptr,
+                              IapResult::IOSSandboxSuccess,
+                              "4.99",
+                              true,
+                              {"iap:0,2,,2", "iap:1,2,,2", "pay:2,Bundle499,499.USD"},
+                              1,
+                              nullptr},
+                      // A half cent goes to the even cent.
+                      BuyCase{"PriceTieToEven",
+                              "AllInOneBundle499",
+                              "snoopwellallinone499",
+                              nullptr,
+                              IapResult::Success,
+                              "0.125",
+                              true,
+                              {"iap:0,5,,2", "iap:1,5,,2", "pay:2,AllInOneBundle499,12.USD"},
+                              1,
+                              nullptr},
+                      // Granted again, but reported as a failure with no revenue.
+                      BuyCase{"Repeated",
+                              "AllInOneBundle699",
+                              "snoopwellallinone699",
+                              nullptr,
+                              IapResult::RepeatedPurchase,
+                              "6.99",
+                              true,
+                              {"iap:0,4,,2", "iap:2,4,3,2"},
+                              0,
+                              nullptr},
+                      BuyCase{"Cancelled",
+                              "Bundle299",
+                              "snoopwellbundle299",
+                              nullptr,
+                              IapResult::UserCancelled,
+                              "2.99",
+                              false,
+                              {"iap:0,3,,2", "iap:2,3,1,2"},
+                              0,
+                              nullptr},
+                      BuyCase{"InvalidReceipt",
+                              "NoAds",
+                              "snoopwellnoads",
+                              nullptr,
+                              IapResult::InvalidReceipt,
+                              "2.99",
+                              false,
+                              {"iap:0,1,,2", "iap:2,1,2,2"},
+                              0,
+                              nullptr},
+                      BuyCase{"OtherFailure",
+                              "AllInOneBundle499",
+                              "snoopwellallinone499",
+                              nullptr,
+                              IapResult::Other,
+                              "4.99",
+                              false,
+                              {"iap:0,5,,2", "iap:2,5,2,2"},
+                              0,
+                              nullptr},
+                      // A success for another product is not this purchase's.
+                      BuyCase{"ResultForAnotherProduct",
+                              "NoAds",
+                              "snoopwellnoads",
+                              "snoopwellbundle499",
+                              IapResult::Success,
+                              "2.99",
+                              false,
+                              {"iap:0,1,,2"},
+                              0,
+                              "snoopwellbundle499"},
+                      // A key the store does not sell fails instead of reporting revenue.
+                      BuyCase{"KeyWithoutStoreRow",
+                              "Bundle999",
+                              "snoopwellbundle999",
+                              nullptr,
+                              IapResult::Success,
+                              "9.99",
+                              false,
+                              {"iap:0,0,,2", "iap:2,0,2,2"},
+                              0,
+                              "Bundle999"},
+                      // Without a catalogue entry the goods come, the revenue reports cannot.
+                      BuyCase{"NotInCatalogue",
+                              "NoAds",
+                              "snoopwellnoads",
+                              nullptr,
+                              IapResult::Success,
+                              nullptr,
+                              true,
+                              {"iap:0,1,,2", "iap:1,1,,2"},
+                              0,
+                              "Sku snoopwellnoadsis Not Found!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BundleCase {
@@ -262,7 +343,8 @@ TEST_P(UserDataBundleTest, GrantsTheGoodsInMessageOrder) {
     EXPECT_EQ(stored.GetNewEquipDressIndex(), tc.equipped);
 }
 
-const std::vector<std::string> kAfterFurniture = {"REFRESH_GOLD", "REFRESH_REDPOINT", "On_PAI_SUCCESS", "HIDE_ADS"};
+const std::vector<std::string> kAfterFurniture = {"REFRESH_GOLD", "REFRESH_REDPOINT", "On_PAI_SUCCESS",
+                                                  "HIDE_ADS"};
 std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& rest) {
     first.insert(first.end(), rest.begin(), rest.end());
     return first;
@@ -270,21 +352,21 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserDataBundleTest,
-    ::testing::Values(
-        BundleCase{"NewPlayer",
-                   {},
-                   Then({"CHANGE_FURNITURE 1", "CHANGE_FURNITURE 3", "CHANGE_FURNITURE 5"}, kAfterFurniture),
-                   1,
-                   1},
-        // Piece 5 completes floor 1: its bonus outfit and the next floor.
-        BundleCase{"CompletesFloorOne",
-                   {2, 4, 6},
-                   Then({"CHANGE_FURNITURE 1", "CHANGE_FURNITURE 3", "CHANGE_FURNITURE 5", "CHANGE_SKIN 14",
-                         "REFRESH_UNLOCKED"},
-                        kAfterFurniture),
-                   2,
-                   14},
-        BundleCase{"FloorOneDone", {1, 2, 3, 4, 5, 6}, kAfterFurniture, 2, 14}),
+    ::testing::Values(BundleCase{"NewPlayer",
+                                 {},
+                                 Then({"CHANGE_FURNITURE 1", "CHANGE_FURNITURE 3", "CHANGE_FURNITURE 5"},
+                                      kAfterFurniture),
+                                 1,
+                                 1},
+                      // Piece 5 completes floor 1: its bonus outfit and the next floor.
+                      BundleCase{"CompletesFloorOne",
+                                 {2, 4, 6},
+                                 Then({"CHANGE_FURNITURE 1", "CHANGE_FURNITURE 3", "CHANGE_FURNITURE 5",
+                                       "CHANGE_SKIN 14", "REFRESH_UNLOCKED"},
+                                      kAfterFurniture),
+                                 2,
+                                 14},
+                      BundleCase{"FloorOneDone", {1, 2, 3, 4, 5, 6}, kAfterFurniture, 2, 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RestoreCase {
@@ -300,7 +382,8 @@ void PrintTo(const RestoreCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class UserDataRestoreTest : public UserDataPurchasesTest, public ::testing::WithParamInterface<RestoreCase> {};
+class UserDataRestoreTest : public UserDataPurchasesTest,
+                            public ::testing::WithParamInterface<RestoreCase> {};
 
 TEST_P(UserDataRestoreTest, RestoredProductsGrantOnce) {
     const RestoreCase& tc = GetParam();
@@ -327,18 +410,30 @@ TEST_P(UserDataRestoreTest, RestoredProductsGrantOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserDataRestoreTest,
     ::testing::Values(
-        RestoreCase{"Bundle", false, {{"snoopwellbundle299", IapResult::Success}}, 1, true, 10000,
-                    "恢复Bundle299成功！！！！！！！！"},
-        RestoreCase{"BundleAlreadyGranted", true, {{"snoopwellbundle299", IapResult::Success}}, 0, false, 0, nullptr},
-        RestoreCase{"NoAdsAlways", true, {{"snoopwellnoads", IapResult::RepeatedPurchase}}, 1, true, 0,
-                    "恢复广告成功！！！！！！！！"},
-        RestoreCase{"TwoBundlesGrantOnce",
+        RestoreCase{"Bundle",
                     false,
-                    {{"snoopwellbundle499", IapResult::Success}, {"snoopwellallinone699", IapResult::Success}},
+                    {{"snoopwellbundle299", IapResult::Success}},
                     1,
                     true,
                     10000,
-                    "恢复Bundle499成功！！！！！！！！"},
+                    "恢复Bundle299成功！！！！！！！！"},
+        RestoreCase{
+            "BundleAlreadyGranted", true, {{"snoopwellbundle299", IapResult::Success}}, 0, false, 0, nullptr},
+        RestoreCase{"NoAdsAlways",
+                    true,
+                    {{"snoopwellnoads", IapResult::RepeatedPurchase}},
+                    1,
+                    true,
+                    0,
+                    "恢复广告成功！！！！！！！！"},
+        RestoreCase{
+            "TwoBundlesGrantOnce",
+            false,
+            {{"snoopwellbundle499", IapResult::Success}, {"snoopwellallinone699", IapResult::Success}},
+            1,
+            true,
+            10000,
+            "恢复Bundle499成功！！！！！！！！"},
         RestoreCase{"FailedOrUnknown",
                     false,
                     {{"snoopwellnoads", IapResult::UserCancelled}, {"some.other.sku", IapResult::Success}},
@@ -360,7 +455,8 @@ void PrintTo(const CheckIapCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class UserDataCheckIapTest : public UserDataPurchasesTest, public ::testing::WithParamInterface<CheckIapCase> {};
+class UserDataCheckIapTest : public UserDataPurchasesTest,
+                             public ::testing::WithParamInterface<CheckIapCase> {};
 
 TEST_P(UserDataCheckIapTest, StartUpRegrantsOwnedProducts) {
     const CheckIapCase& tc = GetParam();
@@ -378,19 +474,18 @@ TEST_P(UserDataCheckIapTest, StartUpRegrantsOwnedProducts) {
     for (const char* id : tc.restored) EXPECT_TRUE(log.Contains(std::string("Restore------") + id));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UserDataCheckIapTest,
-    ::testing::Values(
-        // The first owned bundle in the store's order.
-        CheckIapCase{"TwoBundlesOwned",
-                     {"snoopwellallinone699", "snoopwellbundle299"},
-                     false,
-                     true,
-                     10000,
-                     {"snoopwellbundle299"}},
-        CheckIapCase{"NoAdsOwned", {"snoopwellnoads"}, false, true, 0, {}},
-        CheckIapCase{"AlreadyGranted", {"snoopwellbundle499"}, true, false, 0, {}},
-        CheckIapCase{"NothingOwned", {}, false, false, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UserDataCheckIapTest,
+                         ::testing::Values(
+                             // The first owned bundle in the store's order.
+                             CheckIapCase{"TwoBundlesOwned",
+                                          {"snoopwellallinone699", "snoopwellbundle299"},
+                                          false,
+                                          true,
+                                          10000,
+                                          {"snoopwellbundle299"}},
+                             CheckIapCase{"NoAdsOwned", {"snoopwellnoads"}, false, true, 0, {}},
+                             CheckIapCase{"AlreadyGranted", {"snoopwellbundle499"}, true, false, 0, {}},
+                             CheckIapCase{"NothingOwned", {}, false, false, 0, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
