@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MiniFramework/BlackView.h"
+#include "MiniFramework/GameLoad.h"
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/UIManager.h"
 #include "data/Define.h"
@@ -10,13 +11,24 @@
 #include "data/Voice.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "services/EventTrackingHelper.h"
+#include "services/GDPRView.h"
+#include "services/Gdpr.h"
+#include "services/PellwickHelper.h"
 
 namespace MiniFramework {
 
-const char* API::SceneName(Scene scene) { return scene == Scene::DRESSSCENE ? "DressScene" : "GameScene"; }
+const char* API::SceneName(Scene scene) {
+    return scene == Scene::DRESSSCENE ? "DressScene" : "GameScene";
+}
 
 void API::StartGame() {
     LoadScene(UserData::Single().MaxUnlockLevel() > 1001 ? Scene::DRESSSCENE : Scene::GAMESCENE);
+    if (Gdpr::IsEu() && (!Gdpr::GetChoose(Gdpr::ANALYTICS) || !Gdpr::GetChoose(Gdpr::ADVERTISING))) {
+        GameLoad::isSHowGdprTip = true;
+        // The window keeps itself open across the scene load just asked for.
+        UIManager::OpenWindow<GDPRView>(-1, {});
+    }
 }
 
 void API::LoadScene(Scene scene) {
@@ -28,6 +40,31 @@ void API::LoadScene(Scene scene) {
     UserData::IsRelife = false;
     Voice::ResetBgMusic();
     engine::SceneManager::LoadScene(SceneName(scene));
+}
+
+void API::LoadGDPR() {
+    if (GDPRView* tip = UIManager::GetWindow<GDPRView>()) tip->IsForever = false;
+    UIManager::CloseAllWindows(true);
+    Voice::ResetBgMusic();
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    const bool inLevel = active && active->Name() == SceneName(Scene::GAMESCENE);
+    if (inLevel && links.isGameover && !links.isGameover()) {
+        if (links.isInBranch && links.isInBranch())
+            UserData::Single().SendGameBranchEndYk(UserData::GameEndType::INTO_GDPR, false);
+        else
+            UserData::Single().SeneGameEndYk(UserData::GameEndType::INTO_GDPR, false);
+    }
+    engine::SceneManager::LoadScene("GDPR");
+}
+
+void API::GDPR_YK(int type, const std::string& text) {
+    PellwickHelper::SetLevel(UserData::Single().MaxUnlockLevel());
+    PellwickHelper::Track(PellwickHelper::YK_EVENT_GDPR, {type});
+    EventTrackingHelper::TrackEvent(text);
+}
+
+void API::HideNewCrossHop() {
+    if (links.hideCrossPromo) links.hideCrossPromo();
 }
 
 }  // namespace MiniFramework

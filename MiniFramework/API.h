@@ -1,5 +1,9 @@
 #pragma once
-// The scene switches the rest of the game calls: the first choice after boot, and home or levels.
+// The scene switches the rest of the game calls: the first choice after boot, home or levels, and the
+// consent page.
+#include <functional>
+#include <string>
+
 namespace MiniFramework {
 
 class API {
@@ -7,12 +11,31 @@ public:
     enum class Scene { GAMESCENE = 0, DRESSSCENE = 1 };
 
     // Home when the player has passed the first level, else straight into it.
+    // A covered player who refused a consent also gets the consent reminder window on top.
     static void StartGame();
     // Closes the open screens (not those kept for ever), covers the screen, tells the bus and loads the
     // scene alone.
     static void LoadScene(Scene scene);
 
+    // Closes every screen, the consent reminder too, reports a running level as left for the consent
+    // page and loads "GDPR" alone. No black cover and no CHANGE_SCENE: the consent page has neither.
+    static void LoadGDPR();
+    // The consent answer as a tracking event "gdpr" (at the highest unlocked level) and a social event.
+    static void GDPR_YK(int type, const std::string& text);
+    // Hides the cross-promotion view when there is one.
+    static void HideNewCrossHop();
+
     static const char* SceneName(Scene scene);
+
+    // What the scene flow needs of the level runner and the cross-promotion holder, wired in when they
+    // exist. Unset links read as no level running and no cross-promotion.
+    struct Links {
+        std::function<bool()> isInBranch;
+        // The running level has ended (passed or failed).
+        std::function<bool()> isGameover;
+        std::function<void()> hideCrossPromo;
+    };
+    static inline Links links;
 };
 
 }  // namespace MiniFramework

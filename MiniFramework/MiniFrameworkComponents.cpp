@@ -2,11 +2,14 @@
 
 #include "MiniFramework/AniEvent.h"
 #include "MiniFramework/BlackView.h"
+#include "MiniFramework/CameraController.h"
 #include "MiniFramework/EventHandle.h"
+#include "MiniFramework/MapCamera.h"
 #include "MiniFramework/MaskView.h"
 #include "MiniFramework/MessageBox.h"
 #include "MiniFramework/RenderTexManager.h"
 #include "MiniFramework/Roll.h"
+#include "MiniFramework/TalkView.h"
 #include "MiniFramework/TextLayer.h"
 #include "MiniFramework/TipBox.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -21,5 +24,8 @@ void RegisterMiniFrameworkComponents() {
     ComponentRegistry::Register<Roll>();
     ComponentRegistry::Register<AniEvent>();
     ComponentRegistry::Register<MiniFramework::RenderTexManager>();
+    ComponentRegistry::Register<MiniFramework::CameraController>();
+    ComponentRegistry::Register<MapCamera>();
+    ComponentRegistry::Register<TalkView>();
     EventHandle::RegisterComponents();
 }

@@ -6,9 +6,10 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "native/NativeComponents.h"
+#include "services/ServicesComponents.h"
 
 const std::vector<std::string>& GameScenes() {
-    static const std::vector<std::string> scenes = {"Launch", "GameScene", "DressScene"};
+    static const std::vector<std::string> scenes = {"Launch", "GameScene", "DressScene", "GDPR"};
     return scenes;
 }
 
@@ -17,6 +18,7 @@ void SetUpGame() {
     RegisterGameDataComponents();
     RegisterMiniFrameworkComponents();
     RegisterNativeComponents();
+    RegisterServicesComponents();
     // Tags the templates and the level scenes use.
     for (const char* tag : {"MessageBox", "SceneRoot"}) engine::Tags::Add(tag);
     engine::SceneManager::SetBuildScenes(GameScenes());

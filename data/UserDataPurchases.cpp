@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "MiniFramework/API.h"
 #include "MiniFramework/MsgHandle.h"
 #include "data/Define.h"
 #include "data/UserData.h"
@@ -262,6 +263,7 @@ void UserData::RemoveAds() {
     native.HideBanner();
     native.RemoveBanner();
     native.SetAdsRemoved(true);
+    MiniFramework::API::HideNewCrossHop();
 }
 
 bool UserData::IsNoADS() const {

@@ -1,0 +1,20 @@
+#include "services/ServicesComponents.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "services/GDPRButton.h"
+#include "services/GDPRView.h"
+#include "services/Gdpr.h"
+#include "services/GdprInit.h"
+#include "services/GdprItem.h"
+#include "services/SwitchButton.h"
+#include "services/TopGdprTips.h"
+
+void RegisterServicesComponents() {
+    engine::ComponentRegistry::Register<Gdpr>();
+    engine::ComponentRegistry::Register<GdprInit>();
+    engine::ComponentRegistry::Register<GdprItem>();
+    engine::ComponentRegistry::Register<SwitchButton>();
+    engine::ComponentRegistry::Register<GDPRView>();
+    engine::ComponentRegistry::Register<GDPRButton>();
+    engine::ComponentRegistry::Register<TopGdprTips>();
+}
