@@ -173,32 +173,29 @@ int PellwickHelper::BodyLevel() {
     return Level();
 }
 
-void PellwickHelper::Track(const std::string& yk_event_name, const std::vector<PellwickValue>& param) {
-    PellwickHelper* client = Instance.Get();
+namespace {
+// The client an event may go to: none (with a warning) before the client exists or with too many values.
+PellwickHelper* ClientFor(const std::vector<PellwickValue>& param) {
+    PellwickHelper* client = PellwickHelper::Instance.Get();
     if (!client) {
         Debug::LogWarning(
             "未正确初始化[PellwickHelper],请在游戏启动调用PellwickHelper.Init!此次操作将不做统计!");
-        return;
+        return nullptr;
     }
-    if (param.size() > MaxParamCount) {
+    if (param.size() > PellwickHelper::MaxParamCount) {
         Debug::LogWarning("Pellwick 统计参数不能超过8个!此次操作将不做统计!");
-        return;
+        return nullptr;
     }
-    client->TrackYKEvent(yk_event_name, param);
+    return client;
+}
+}  // namespace
+
+void PellwickHelper::Track(const std::string& yk_event_name, const std::vector<PellwickValue>& param) {
+    if (PellwickHelper* client = ClientFor(param)) client->TrackYKEvent(yk_event_name, param);
 }
 
 void PellwickHelper::TrackBranch(const std::string& yk_event_name, const std::vector<PellwickValue>& param) {
-    PellwickHelper* client = Instance.Get();
-    if (!client) {
-        Debug::LogWarning(
-            "未正确初始化[PellwickHelper],请在游戏启动调用PellwickHelper.Init!此次操作将不做统计!");
-        return;
-    }
-    if (param.size() > MaxParamCount) {
-        Debug::LogWarning("Pellwick 统计参数不能超过8个!此次操作将不做统计!");
-        return;
-    }
-    client->TrackBranchYKEvent(yk_event_name, param);
+    if (PellwickHelper* client = ClientFor(param)) client->TrackBranchYKEvent(yk_event_name, param);
 }
 
 std::string PellwickHelper::NetworkKind() {
