@@ -104,8 +104,8 @@ engine::Routine CameraController::DoMove(FollowUp actions, Vector3 sourcePos, Ve
                     });
 }
 
-engine::Routine CameraController::DoSize(FollowUp actions, float sourceSize, float targetSize,
-                                         float duration, float delay) {
+engine::Routine CameraController::DoSize(FollowUp actions, float sourceSize, float targetSize, float duration,
+                                         float delay) {
     co_await engine::WaitForSeconds{delay};
     SizeTween.Kill(false);
     SetOrthographicSize(sourceSize);
@@ -155,8 +155,9 @@ bool CameraController::PlayMovement(const CameraMovementAction& node, FollowUp f
     std::optional<float> moveDuration;
     Vector3 start;
     Vector3 target;
-    if (!node.TargetPos.empty() && (node.moveDriveType == MoveDriveType::TIME_POSITION ||
-                                    (node.moveDriveType == MoveDriveType::SPEED_POSITION && !node.Speed.empty()))) {
+    if (!node.TargetPos.empty() &&
+        (node.moveDriveType == MoveDriveType::TIME_POSITION ||
+         (node.moveDriveType == MoveDriveType::SPEED_POSITION && !node.Speed.empty()))) {
         std::optional<engine::Vector2> from = LevelScriptText::ParsePosition(node.SourcePos, currentY);
         std::optional<engine::Vector2> to = LevelScriptText::ParsePosition(node.TargetPos, currentY);
         if (!from || !to) {
@@ -182,9 +183,9 @@ bool CameraController::PlayMovement(const CameraMovementAction& node, FollowUp f
 
     // Both start after the same delay, so the longer one ends last and carries the follow-ups.
     const bool moveCarries = moveDuration && (!sizes || *moveDuration >= node.d);
-    if (moveDuration)
-        MoveTo(moveCarries ? followUps : FollowUp{}, start, target, *moveDuration, node.de);
-    if (sizes) SizeTo(moveCarries ? FollowUp{} : followUps, node.SourceSize, node.TargetSize, node.d, node.de);
+    if (moveDuration) MoveTo(moveCarries ? followUps : FollowUp{}, start, target, *moveDuration, node.de);
+    if (sizes)
+        SizeTo(moveCarries ? FollowUp{} : followUps, node.SourceSize, node.TargetSize, node.d, node.de);
     if (node.NeedShake) ShakeTo(node.de);
     return moveDuration || sizes;
 }
@@ -261,7 +262,8 @@ void CameraController::CameraMoveToX(float deltaX, float duration) {
 
 void CameraController::CameraMoveToY(float deltaY, float duration, engine::Ease moveEase) {
     if (!_trs) return;
-    MoveTween = engine::DOLocalMove(_trs.Get(), SourcePos + Vector3(0, deltaY, 0), duration).SetEase(moveEase);
+    MoveTween =
+        engine::DOLocalMove(_trs.Get(), SourcePos + Vector3(0, deltaY, 0), duration).SetEase(moveEase);
 }
 
 void CameraController::SetCameraPos(Vector3 pos) {

@@ -74,8 +74,7 @@ class CameraController : public engine::MonoBehaviour {
     // The routines behind those; sizes here are already divided by CameraSizeRate.
     engine::Routine DoMove(FollowUp actions, engine::Vector3 sourcePos, engine::Vector3 targetPos,
                            float duration, float delay);
-    engine::Routine DoSize(FollowUp actions, float sourceSize, float targetSize, float duration,
-                           float delay);
+    engine::Routine DoSize(FollowUp actions, float sourceSize, float targetSize, float duration, float delay);
     engine::Routine DoShake(float delay);
     engine::Routine DoFade(FollowUp actions, float sourceAlpha, float targetAlpha, float duration,
                            float delay);

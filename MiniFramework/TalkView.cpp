@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/TextSplit.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Sprite.h"
 
@@ -50,11 +51,16 @@ void TalkView::Init(const ViewArgs& args) {
     BaseView::Init(args);
     const std::string* text = Arg<std::string>(args, 0);
     if (!text) {
-        engine::Debug::LogError("TalkView.Init needs the speech text, the actor, the segment time and the flip");
+        engine::Debug::LogError(
+            "TalkView.Init needs the speech text, the actor, the segment time and the flip");
         return;
     }
-    engine::Transform* const* actor = Arg<engine::Transform*>(args, 1);
-    follow = actor ? *actor : nullptr;
+    if (engine::Transform* const* actor = Arg<engine::Transform*>(args, 1))
+        follow = *actor;
+    else if (const engine::Ref<engine::Transform>* kept = Arg<engine::Ref<engine::Transform>>(args, 1))
+        follow = *kept;
+    else
+        follow = nullptr;
     if (const float* seconds = Arg<float>(args, 2))
         spaceTime = *seconds;
     else if (const double* precise = Arg<double>(args, 2))
@@ -90,9 +96,13 @@ void TalkView::LateUpdate() {
 std::optional<engine::Vector3> TalkView::WorldPosToUiPos(engine::Vector3 world) {
     MiniFramework::CameraController* story = MiniFramework::CameraController::Instanse();
     engine::Camera* storyCamera = story ? story->Mycamera() : nullptr;
-    engine::Camera* uiCamera = UIManager::UiCamera();
-    if (!storyCamera || !uiCamera) return std::nullopt;
-    engine::Vector3 ui = uiCamera->ScreenToWorldPoint(storyCamera->WorldToScreenPoint(world));
+    engine::Transform* root = UIManager::UiRoot();
+    if (!storyCamera || !root) return std::nullopt;
+    engine::Vector3 screen = storyCamera->WorldToScreenPoint(world);
+    // An overlay canvas has screen pixels for world units; a camera canvas is seen by its camera.
+    engine::Canvas* canvas = root->gameObject()->GetComponent<engine::Canvas>();
+    engine::Camera* uiCamera = canvas ? canvas->EventCamera() : UIManager::UiCamera();
+    engine::Vector3 ui = uiCamera ? uiCamera->ScreenToWorldPoint(screen) : screen;
     ui.z = 0;
     return ui;
 }
@@ -108,7 +118,8 @@ void TalkView::ShowContent(const LevelScriptText::BubbleSegment& segment) {
     if (tipImg) tipImg->gameObject()->SetActive(emoji);
     if (tip) tip->gameObject()->SetActive(!emoji);
     if (emoji) {
-        std::shared_ptr<engine::Sprite> picture = engine::Resources::Load<engine::Sprite>(segment.EmojiPath());
+        std::shared_ptr<engine::Sprite> picture =
+            engine::Resources::Load<engine::Sprite>(segment.EmojiPath());
         if (!picture) engine::Debug::LogWarning("TalkView: no emoji picture " + segment.EmojiPath());
         if (tipImg) tipImg->sprite = picture;
         return;

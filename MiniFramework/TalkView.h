@@ -40,8 +40,8 @@ class TalkView : public BaseView {
     void Close() override;
     void LateUpdate() override;
 
-    // A world point seen by the story camera, in the UI camera's world space with z 0; empty when
-    // either camera is missing.
+    // A world point seen by the story camera, in the UI root's world space with z 0; empty without a
+    // story camera or UI root.
     static std::optional<engine::Vector3> WorldPosToUiPos(engine::Vector3 world);
 
 private:

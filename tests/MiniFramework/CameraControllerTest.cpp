@@ -13,11 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 
+using engine::Vector3;
 using MiniFramework::CameraController;
 using MiniFramework::CameraFadeAction;
 using MiniFramework::CameraMovementAction;
 using MiniFramework::MoveDriveType;
-using engine::Vector3;
 
 namespace {
 
@@ -58,7 +58,8 @@ TEST_F(CameraControllerTest, SizesAdaptSoEveryScreenShowsTheDesignWidth) {
         int width, height;
         float rate;
     };
-    for (const Case& c : std::vector<Case>{{1526, 2726, 1.0f}, {1080, 2340, 0.8245f}, {1080, 1920, 1.0048f}}) {
+    for (const Case& c :
+         std::vector<Case>{{1526, 2726, 1.0f}, {1080, 2340, 0.8245f}, {1080, 1920, 1.0048f}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         engine::Screen::SetResolution(c.width, c.height);
         CameraController* camera = MakeCamera();
@@ -70,15 +71,16 @@ TEST_F(CameraControllerTest, SizesAdaptSoEveryScreenShowsTheDesignWidth) {
         EXPECT_NEAR(2 * Size(camera) * aspect, 2 * 18 * 1526.0f / 2726.0f, 1e-3f) << "the design's width";
 
         camera->SetCameraSize(10);
-        EXPECT_NEAR(Size(camera), 10 / c.rate, 1e-4f);
+        EXPECT_NEAR(Size(camera), 10 / camera->CameraSizeRate, 1e-4f);
         camera->SizeTo(nullptr, 10, 12, 0.5f, 0);
         Seconds(0.6f);
-        EXPECT_NEAR(Size(camera), 12 / c.rate, 1e-4f) << "zoom targets are design sizes";
+        EXPECT_NEAR(Size(camera), 12 / camera->CameraSizeRate, 1e-4f) << "zoom targets are design sizes";
 
         camera->SetPos({7, 7, -50});
         camera->ResetPos();
         ExpectNear(Pos(camera), kStartPos);
-        EXPECT_NEAR(Size(camera), kStartSize / c.rate, 1e-4f) << "the start view is a design size too";
+        EXPECT_NEAR(Size(camera), kStartSize / camera->CameraSizeRate, 1e-4f)
+            << "the start view is a design size too";
         engine::Object::DestroyImmediate(camera->gameObject());
     }
 }
@@ -129,10 +131,36 @@ TEST_F(CameraControllerTest, CameraNodeRunsItsFollowUpsOnceWhenItsLastEffectEnds
     };
     const std::vector<Case> cases{
         {"time with size", MoveDriveType::TIME_POSITION, "", "0:0", "3:4", 2, 5, 6, 2, {3, 4, -50}},
-        {"speed 3:4 over 10 units", MoveDriveType::SPEED_POSITION, "3:4", "0:0", "6:8", 0, 0, 0, 2, {6, 8, -50}},
-        {"size outlasts a fast move", MoveDriveType::SPEED_POSITION, "3:4", "0:0", "3:4", 3, 5, 6, 3, {3, 4, -50}},
+        {"speed 3:4 over 10 units",
+         MoveDriveType::SPEED_POSITION,
+         "3:4",
+         "0:0",
+         "6:8",
+         0,
+         0,
+         0,
+         2,
+         {6, 8, -50}},
+        {"size outlasts a fast move",
+         MoveDriveType::SPEED_POSITION,
+         "3:4",
+         "0:0",
+         "3:4",
+         3,
+         5,
+         6,
+         3,
+         {3, 4, -50}},
         {"size only", MoveDriveType::TIME_POSITION, "", "", "", 1, 5, 6, 1, kStartPos},
-        {"one-part positions keep the camera's y", MoveDriveType::TIME_POSITION, "", "0", "4", 1, 0, 0, 1,
+        {"one-part positions keep the camera's y",
+         MoveDriveType::TIME_POSITION,
+         "",
+         "0",
+         "4",
+         1,
+         0,
+         0,
+         1,
          {4, kStartPos.y, -50}},
     };
     for (const Case& c : cases) {

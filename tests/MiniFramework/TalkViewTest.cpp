@@ -23,8 +23,8 @@ using engine::Vector3;
 constexpr const char* kTextId = "10000";
 constexpr const char* kTextIdEnglish = "Click too often, please try again later!";
 
-// The story camera sees the world as the UI camera does (same size, same x and y), so the bubble's
-// place in UI space is the actor's position plus the offset, at z 0.
+// The story camera (size 5 at the origin) on the default 1080 x 2340 screen shows 234 pixels a unit; the
+// UI root is an overlay canvas, whose world units are screen pixels.
 class TalkViewTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
@@ -36,8 +36,7 @@ protected:
         engine::Resources::AddBuiltIn("UI/Emoji/smile", std::string(png.begin(), png.end()), ".png");
 
         engine::GameObject* cameraObject = engine::GameObject::New("StoryCamera");
-        cameraObject->AddComponent<engine::Camera>()->orthographicSize =
-            UIManager::UiCamera()->orthographicSize;
+        cameraObject->AddComponent<engine::Camera>()->orthographicSize = 5;
         cameraObject->transform()->SetLocalPosition({0, 0, -50});
         cameraObject->AddComponent<MiniFramework::CameraController>();
         actor = engine::GameObject::New("Detective")->transform();
@@ -55,10 +54,10 @@ protected:
         return view->tipImg->gameObject()->ActiveSelf() && !view->tip->gameObject()->ActiveSelf() &&
                view->tipImg->sprite != nullptr;
     }
-    static void ExpectAt(TalkView* view, Vector3 expected) {
+    static void ExpectAt(TalkView* view, Vector3 world) {
         Vector3 at = view->transform()->Position();
-        EXPECT_NEAR(at.x, expected.x, 1e-3f);
-        EXPECT_NEAR(at.y, expected.y, 1e-3f);
+        EXPECT_NEAR(at.x, 540 + 234 * world.x, 0.01f);
+        EXPECT_NEAR(at.y, 1170 + 234 * world.y, 0.01f);
         EXPECT_NEAR(at.z, 0, 1e-3f);
     }
 
@@ -95,14 +94,14 @@ TEST_F(TalkViewTest, LiteralTextMissingTextOffsetAndMirrorOfEachSegment) {
     EXPECT_FLOAT_EQ(view->bg->LocalScale().x, 1) << "mirroring is per segment";
     actor->SetPosition({4, 0, 0});
     Frames(1);
-    ExpectAt(view, Vector3(4, 0, 0) + Vector3(1.5f, 2, 0)) << "follows its actor, keeping the offset";
+    ExpectAt(view, Vector3(4, 0, 0) + Vector3(1.5f, 2, 0));  // follows its actor, keeping the offset
 
     Seconds(1);
     EXPECT_TRUE(Shows(view, "Bye"));
     ExpectAt(view, Vector3(4, 0, 0) + Vector3(0, 1, 0));
     engine::Object::DestroyImmediate(actor->gameObject());
     Frames(2);
-    ExpectAt(view, Vector3(4, 1, 0)) << "stays where it was last placed";
+    ExpectAt(view, Vector3(4, 1, 0));  // stays where it was last placed
 }
 
 TEST_F(TalkViewTest, MirroredBubbleKeepsItsTextOneHundredBelowItsPlaceHoweverOftenReopened) {
@@ -124,7 +123,7 @@ TEST_F(TalkViewTest, OpeningAgainWhileASpeechRunsReplacesThatSpeech) {
     ASSERT_EQ(Open("$new", 5), view) << "one bubble at a time";
     Frames(1);
     EXPECT_TRUE(Shows(view, "new"));
-    ExpectAt(view, Vector3(1, -2, 0) + Vector3(0, 7.1f, 0)) << "the new speech starts from the default offset";
+    ExpectAt(view, Vector3(1, -2, 0) + Vector3(0, 7.1f, 0));  // the new speech starts from the default offset
     Seconds(4.5f);  // past where the old speech would have shown its second segment and closed
     EXPECT_EQ(Bubble(), view);
     EXPECT_TRUE(Shows(view, "new"));
