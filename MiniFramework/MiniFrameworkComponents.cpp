@@ -3,11 +3,13 @@
 #include "MiniFramework/AniEvent.h"
 #include "MiniFramework/BlackView.h"
 #include "MiniFramework/CameraController.h"
+#include "MiniFramework/EventAction.h"
 #include "MiniFramework/EventHandle.h"
 #include "MiniFramework/MapCamera.h"
 #include "MiniFramework/MaskView.h"
 #include "MiniFramework/MessageBox.h"
 #include "MiniFramework/RenderTexManager.h"
+#include "MiniFramework/Role.h"
 #include "MiniFramework/Roll.h"
 #include "MiniFramework/TalkView.h"
 #include "MiniFramework/TextLayer.h"
@@ -27,5 +29,7 @@ void RegisterMiniFrameworkComponents() {
     ComponentRegistry::Register<MiniFramework::CameraController>();
     ComponentRegistry::Register<MapCamera>();
     ComponentRegistry::Register<TalkView>();
+    ComponentRegistry::Register<MiniFramework::Role>();
+    ComponentRegistry::Register<MiniFramework::EventAction>();
     EventHandle::RegisterComponents();
 }

@@ -1,6 +1,8 @@
 #include "services/ServicesComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "services/CrossPromoView.h"
+#include "services/FiveStarRate.h"
 #include "services/GDPRButton.h"
 #include "services/GDPRView.h"
 #include "services/Gdpr.h"
@@ -17,4 +19,6 @@ void RegisterServicesComponents() {
     engine::ComponentRegistry::Register<GDPRView>();
     engine::ComponentRegistry::Register<GDPRButton>();
     engine::ComponentRegistry::Register<TopGdprTips>();
+    engine::ComponentRegistry::Register<FiveStarRate>();
+    engine::ComponentRegistry::Register<CrossPromoView>();
 }
