@@ -165,12 +165,12 @@ std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtim
     wait = MakeWait(WaitKind::RealTime, w.seconds);
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    wait = MakeWait(WaitKind::Predicate, 0, std::move(w.predicate));
+std::suspend_always Routine::promise_type::await_transform(const WaitUntil& w) {
+    wait = MakeWait(WaitKind::Predicate, 0, w.predicate);
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
-    auto pred = std::move(w.predicate);
+std::suspend_always Routine::promise_type::await_transform(const WaitWhile& w) {
+    auto pred = w.predicate;
     wait = MakeWait(WaitKind::Predicate, 0, [pred] { return !pred || !pred(); });
     return {};
 }

@@ -8,6 +8,12 @@
 //   another Routine             runs it at once, resumes when it ends
 //   std::shared_ptr<T> where T has IsDone()   (scene loads, web requests)
 // A routine is started by MonoBehaviour::StartCoroutine (owned by that component) or Routines::Start.
+//
+// Name a lambda that captures by value anything with a destructor before awaiting it: GCC 12 destroys
+// such a closure twice when it is written inside the co_await expression itself (a lambda capturing only
+// pointers or references is safe either way).
+//     auto ready = [request] { return request->IsDone(); };   // not co_await WaitUntil{[request] {...}}
+//     co_await WaitUntil{ready};
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -26,10 +32,13 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds;
 };
+// Not aggregates on purpose: GCC 12 destroys an aggregate temporary in a co_await expression twice.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
 };
 struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
 };
 
@@ -61,13 +70,15 @@ public:
         std::suspend_always await_transform(WaitForEndOfFrame);
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitWhile w);
+        // By reference: a by-value awaited temporary is destroyed twice by this compiler.
+        std::suspend_always await_transform(const WaitUntil& w);
+        std::suspend_always await_transform(const WaitWhile& w);
         std::suspend_always await_transform(Routine&& child);
         template <class T>
         auto await_transform(std::shared_ptr<T> op)
             -> decltype(op->IsDone(), std::suspend_always{}) {
-            return await_transform(WaitUntil{[op] { return op->IsDone(); }});
+            WaitUntil until{[op] { return op->IsDone(); }};
+            return await_transform(until);
         }
     };
 

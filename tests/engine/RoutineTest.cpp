@@ -189,3 +189,27 @@ TEST_F(RoutineTest, InactiveObjectsCannotStartRoutines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Predicates that own what they capture are freed once. They are named before the co_await, as
+// Routine.h asks: this compiler destroys a capturing lambda written inside a co_await twice.
+TEST_F(RoutineTest, PredicatesOwningTheirCapturesAreFreedOnce) {
+    auto flag = std::make_shared<bool>(false);
+    auto r = [](Host* h, std::shared_ptr<bool> f) -> Routine {
+        auto notYet = [f] { return !*f; };
+        co_await WaitWhile{notYet};
+        h->Mark("while");
+        auto set = [f] { return *f; };
+        co_await WaitUntil{set};
+        h->Mark("until");
+    };
+    host->StartCoroutine(r(host, flag));
+    Frames(2);
+    *flag = true;
+    Frames(3);
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"while", "until"}));
+    EXPECT_EQ(flag.use_count(), 1) << "the routine's copies are gone";
+}
+
+}  // namespace
