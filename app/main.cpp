@@ -27,7 +27,9 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 }
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "snoopwell: %s\nusage: snoopwell [--headless] [--data-dir DIR] [--screen WxH] [--seconds S] [--script FILE]\n",
+    std::fprintf(stderr,
+                 "snoopwell: %s\nusage: snoopwell [--headless] [--data-dir DIR] [--screen WxH] [--seconds S] "
+                 "[--script FILE]\n",
                  why);
     return 2;
 }

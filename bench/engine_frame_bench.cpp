@@ -8,7 +8,9 @@ namespace {
 
 class Spinner : public engine::MonoBehaviour {
 public:
-    void Update() override { transform()->SetLocalPosition(transform()->LocalPosition() + engine::Vector3(0.01f, 0, 0)); }
+    void Update() override {
+        transform()->SetLocalPosition(transform()->LocalPosition() + engine::Vector3(0.01f, 0, 0));
+    }
 };
 
 void BM_FrameWith1000Updates(benchmark::State& state) {

@@ -17,9 +17,15 @@ engine::Routine CheckBannerEvery(PBase* self, float seconds) {
 }
 }  // namespace
 
-void PBase::ShowBanner() { Common::ShowBanner(mAdPos); }
-void PBase::HideAds() { ARDEO::ZRNative::Instance().HideBanner(); }
-void PBase::RemoveBanner() { ARDEO::ZRNative::Instance().RemoveBanner(); }
+void PBase::ShowBanner() {
+    Common::ShowBanner(mAdPos);
+}
+void PBase::HideAds() {
+    ARDEO::ZRNative::Instance().HideBanner();
+}
+void PBase::RemoveBanner() {
+    ARDEO::ZRNative::Instance().RemoveBanner();
+}
 
 void PBase::OnBannerShow() {
     if (!ARDEO::ZRNative::Instance().IsBannerVisible() && IsShowBanner) ShowBanner();

@@ -297,7 +297,8 @@ public:
 
     // Purchases (UserDataPurchases.cpp). `from` is the entry point: 1 the home's no-ads button, 2 the
     // store, 3 the bundle offer. Only one purchase waits at a time; a new Buy replaces it.
-    void Buy(const std::string& productKey, int from, const std::string& IapId, std::function<void()> SuccessCall);
+    void Buy(const std::string& productKey, int from, const std::string& IapId,
+             std::function<void()> SuccessCall);
     // Grants the goods of a product key of the store table.
     void OnShopPurchaseSuccess(const std::string& key);
     // Restored bundles grant their goods only while none were granted.

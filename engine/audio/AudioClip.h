@@ -23,8 +23,8 @@ public:
     // Reads a WAV or Ogg Vorbis file's header; a clip that cannot be read comes back Failed, logged.
     static std::shared_ptr<AudioClip> FromBytes(const std::string& name, std::vector<uint8_t> bytes);
     // A silent clip of a given length (tests, generated sounds).
-    static std::shared_ptr<AudioClip> Create(const std::string& name, float lengthSeconds, int frequency = 44100,
-                                             int channels = 2);
+    static std::shared_ptr<AudioClip> Create(const std::string& name, float lengthSeconds,
+                                             int frequency = 44100, int channels = 2);
 
 private:
     float length_ = 0;

@@ -13,18 +13,30 @@ float g_listenerVolume = 1.0f;
 bool g_listenerPause = false;
 }  // namespace
 
-float AudioListener::Volume() { return g_listenerVolume; }
-void AudioListener::SetVolume(float v) { g_listenerVolume = v < 0 ? 0 : (v > 1 ? 1 : v); }
-bool AudioListener::Pause() { return g_listenerPause; }
-void AudioListener::SetPause(bool p) { g_listenerPause = p; }
+float AudioListener::Volume() {
+    return g_listenerVolume;
+}
+void AudioListener::SetVolume(float v) {
+    g_listenerVolume = v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+bool AudioListener::Pause() {
+    return g_listenerPause;
+}
+void AudioListener::SetPause(bool p) {
+    g_listenerPause = p;
+}
 void AudioListener::Reset() {
     g_listenerVolume = 1.0f;
     g_listenerPause = false;
 }
 
-AudioSource::~AudioSource() { std::erase(g_sources, this); }
+AudioSource::~AudioSource() {
+    std::erase(g_sources, this);
+}
 
-std::vector<AudioSource*> AudioSource::All() { return g_sources; }
+std::vector<AudioSource*> AudioSource::All() {
+    return g_sources;
+}
 
 void AudioSource::Awake() {
     g_sources.push_back(this);
@@ -69,9 +81,13 @@ void AudioSource::Pause() {
     if (playing_) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
-bool AudioSource::IsPlaying() const { return playing_ && !paused_; }
+bool AudioSource::IsPlaying() const {
+    return playing_ && !paused_;
+}
 
 void AudioSource::SetTime(float t) {
     float len = clip ? clip->Length() : 0;
@@ -83,7 +99,9 @@ float AudioSource::EffectiveVolume() const {
     return volume * (ignoreListenerVolume ? 1.0f : AudioListener::Volume());
 }
 
-void AudioSource::Update() { Advance(Time::UnscaledDeltaTime()); }
+void AudioSource::Update() {
+    Advance(Time::UnscaledDeltaTime());
+}
 
 void AudioSource::Advance(float seconds) {
     if (AudioListener::Pause() && !ignoreListenerPause) return;

@@ -18,20 +18,44 @@ struct AppState {
 AppState g_app;
 }  // namespace
 
-const std::string& Application::DataPath() { return g_app.settings.dataPath; }
-const std::string& Application::StreamingAssetsPath() { return g_app.streamingAssetsPath; }
-const std::string& Application::PersistentDataPath() { return g_app.settings.persistentDataPath; }
-const std::string& Application::TemporaryCachePath() { return g_app.settings.temporaryCachePath; }
-const std::string& Application::Version() { return g_app.settings.version; }
-const std::string& Application::Identifier() { return g_app.settings.identifier; }
-RuntimePlatform Application::Platform() { return g_app.settings.platform; }
-bool Application::IsHeadless() { return g_app.settings.headless; }
+const std::string& Application::DataPath() {
+    return g_app.settings.dataPath;
+}
+const std::string& Application::StreamingAssetsPath() {
+    return g_app.streamingAssetsPath;
+}
+const std::string& Application::PersistentDataPath() {
+    return g_app.settings.persistentDataPath;
+}
+const std::string& Application::TemporaryCachePath() {
+    return g_app.settings.temporaryCachePath;
+}
+const std::string& Application::Version() {
+    return g_app.settings.version;
+}
+const std::string& Application::Identifier() {
+    return g_app.settings.identifier;
+}
+RuntimePlatform Application::Platform() {
+    return g_app.settings.platform;
+}
+bool Application::IsHeadless() {
+    return g_app.settings.headless;
+}
 
-int Application::TargetFrameRate() { return g_app.targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { g_app.targetFrameRate = fps; }
+int Application::TargetFrameRate() {
+    return g_app.targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    g_app.targetFrameRate = fps;
+}
 
-bool Application::IsFocused() { return g_app.focused; }
-bool Application::IsPaused() { return g_app.paused; }
+bool Application::IsFocused() {
+    return g_app.focused;
+}
+bool Application::IsPaused() {
+    return g_app.paused;
+}
 
 void Application::SetFocus(bool focused) {
     if (g_app.focused == focused) return;
@@ -57,7 +81,9 @@ void Application::Quit() {
     });
 }
 
-bool Application::IsQuitRequested() { return g_app.quitRequested; }
+bool Application::IsQuitRequested() {
+    return g_app.quitRequested;
+}
 
 void Application::Configure(const Settings& settings) {
     g_app.settings = settings;
@@ -71,12 +97,18 @@ void Application::Reset() {
     g_app.screenHeight = h;
 }
 
-int Screen::Width() { return g_app.screenWidth; }
-int Screen::Height() { return g_app.screenHeight; }
+int Screen::Width() {
+    return g_app.screenWidth;
+}
+int Screen::Height() {
+    return g_app.screenHeight;
+}
 void Screen::SetResolution(int width, int height) {
     if (width > 0) g_app.screenWidth = width;
     if (height > 0) g_app.screenHeight = height;
 }
-float Screen::Dpi() { return 440.0f; }
+float Screen::Dpi() {
+    return 440.0f;
+}
 
 }  // namespace engine

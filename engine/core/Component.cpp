@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::ObjectName() const {
     static const std::string empty;
@@ -17,9 +19,13 @@ const std::string& Component::Tag() const {
     return gameObject_ ? gameObject_->Tag() : untagged;
 }
 
-bool Component::CompareTag(const std::string& tag) const { return Tag() == tag; }
+bool Component::CompareTag(const std::string& tag) const {
+    return Tag() == tag;
+}
 
-void Behaviour::SetEnabled(bool enabled) { World::SetEnabled(this, enabled); }
+void Behaviour::SetEnabled(bool enabled) {
+    World::SetEnabled(this, enabled);
+}
 
 bool Behaviour::IsActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->ActiveInHierarchy();

@@ -11,16 +11,25 @@ std::atomic<bool> g_enabled{true};
 
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Warning: return "[warning] ";
-        case LogType::Error: return "[error] ";
-        default: return "[info] ";
+        case LogType::Warning:
+            return "[warning] ";
+        case LogType::Error:
+            return "[error] ";
+        default:
+            return "[info] ";
     }
 }
 }  // namespace
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
 
 void Debug::Write(LogType type, std::string_view message) {
     Sink sink;
@@ -37,8 +46,12 @@ void Debug::Write(LogType type, std::string_view message) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(type), static_cast<int>(message.size()), message.data());
 }
 
-void Debug::SetLogEnabled(bool enabled) { g_enabled.store(enabled); }
-bool Debug::IsLogEnabled() { return g_enabled.load(); }
+void Debug::SetLogEnabled(bool enabled) {
+    g_enabled.store(enabled);
+}
+bool Debug::IsLogEnabled() {
+    return g_enabled.load();
+}
 
 Debug::Sink Debug::SetSink(Sink sink) {
     std::lock_guard lock(g_sinkMutex);
@@ -54,7 +67,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Debug::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Debug::SetSink(std::move(previous_));
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);

@@ -87,7 +87,9 @@ void Engine::Init(const EngineOptions& options) {
     settings.headless = options.headless;
     std::error_code ec;
     fs::create_directories(settings.persistentDataPath, ec);
-    if (ec) Debug::LogError("Could not make the data folder " + settings.persistentDataPath + ": " + ec.message());
+    if (ec)
+        Debug::LogError("Could not make the data folder " + settings.persistentDataPath + ": " +
+                        ec.message());
     fs::create_directories(settings.temporaryCachePath, ec);
     Application::Configure(settings);
     Screen::SetResolution(options.screenWidth, options.screenHeight);
@@ -133,7 +135,9 @@ void Engine::Shutdown() {
     g_engine.initialized = false;
 }
 
-bool Engine::IsInitialized() { return g_engine.initialized; }
+bool Engine::IsInitialized() {
+    return g_engine.initialized;
+}
 
 void Engine::Step(float dt) {
     Time::BeginFrame(dt);

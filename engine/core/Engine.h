@@ -6,12 +6,12 @@
 namespace engine {
 
 struct EngineOptions {
-    std::string assetsDir;            // empty: the built-in assets of the source tree
-    std::string persistentDataPath;   // empty: prefs in memory and a temporary folder
-    std::string temporaryCachePath;   // empty: a folder under the system's temporary folder
+    std::string assetsDir;           // empty: the built-in assets of the source tree
+    std::string persistentDataPath;  // empty: prefs in memory and a temporary folder
+    std::string temporaryCachePath;  // empty: a folder under the system's temporary folder
     int screenWidth = 1080;
     int screenHeight = 2340;
-    bool memoryPrefs = false;         // tests keep the preference store in memory
+    bool memoryPrefs = false;  // tests keep the preference store in memory
     bool headless = true;
 };
 

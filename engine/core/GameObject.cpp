@@ -7,7 +7,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string n) { name = std::move(n); }
+GameObject::GameObject(std::string n) {
+    name = std::move(n);
+}
 
 GameObject::~GameObject() = default;
 
@@ -41,7 +43,9 @@ bool GameObject::ActiveInHierarchy() const {
     return !IsDestroying();
 }
 
-void GameObject::SetActive(bool active) { World::SetActive(this, active); }
+void GameObject::SetActive(bool active) {
+    World::SetActive(this, active);
+}
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
@@ -66,17 +70,20 @@ Component* GameObject::GetComponentByTypeName(const std::string& typeName) const
 bool GameObject::SendMessage(const std::string& method, const std::string& arg) {
     std::vector<Ref<MonoBehaviour>> targets;
     for (const auto& c : components_)
-        if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get()); mb && mb->HasMessage(method)) targets.emplace_back(mb);
+        if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get()); mb && mb->HasMessage(method))
+            targets.emplace_back(mb);
     bool received = false;
     for (auto& t : targets)
-        if (MonoBehaviour* mb = t.Get(); mb && !mb->IsDestroying()) received |= mb->ReceiveMessage(method, arg);
+        if (MonoBehaviour* mb = t.Get(); mb && !mb->IsDestroying())
+            received |= mb->ReceiveMessage(method, arg);
     return received;
 }
 
 void GameObject::BroadcastMessage(const std::string& method, const std::string& arg) {
     if (!ActiveInHierarchy()) return;
     std::vector<Ref<GameObject>> children;
-    for (int i = 0; i < transform_->ChildCount(); ++i) children.emplace_back(transform_->GetChild(i)->gameObject());
+    for (int i = 0; i < transform_->ChildCount(); ++i)
+        children.emplace_back(transform_->GetChild(i)->gameObject());
     Ref<GameObject> self(this);
     SendMessage(method, arg);
     if (!self) return;

@@ -22,22 +22,44 @@ struct InputState {
 };
 InputState g_in;
 
-bool ValidButton(int b) { return b >= 0 && b < 3; }
+bool ValidButton(int b) {
+    return b >= 0 && b < 3;
+}
 }  // namespace
 
-bool Input::GetMouseButton(int b) { return ValidButton(b) && g_in.mouse[b]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && g_in.mouseDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && g_in.mouseUp[b]; }
-Vector3 Input::MousePosition() { return {g_in.mousePos.x, g_in.mousePos.y, 0}; }
-int Input::TouchCount() { return static_cast<int>(g_in.touches.size()); }
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && g_in.mouse[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && g_in.mouseDown[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && g_in.mouseUp[b];
+}
+Vector3 Input::MousePosition() {
+    return {g_in.mousePos.x, g_in.mousePos.y, 0};
+}
+int Input::TouchCount() {
+    return static_cast<int>(g_in.touches.size());
+}
 Touch Input::GetTouch(int i) {
     return i >= 0 && i < TouchCount() ? g_in.touches[static_cast<size_t>(i)] : Touch{};
 }
-bool Input::GetKey(KeyCode k) { return g_in.keys.count(k) != 0; }
-bool Input::GetKeyDown(KeyCode k) { return g_in.keysDown.count(k) != 0; }
-bool Input::GetKeyUp(KeyCode k) { return g_in.keysUp.count(k) != 0; }
-const std::string& Input::TextInput() { return g_in.text; }
-bool Input::AnyKey() { return !g_in.keys.empty() || g_in.mouse[0] || g_in.mouse[1] || g_in.mouse[2]; }
+bool Input::GetKey(KeyCode k) {
+    return g_in.keys.count(k) != 0;
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return g_in.keysDown.count(k) != 0;
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return g_in.keysUp.count(k) != 0;
+}
+const std::string& Input::TextInput() {
+    return g_in.text;
+}
+bool Input::AnyKey() {
+    return !g_in.keys.empty() || g_in.mouse[0] || g_in.mouse[1] || g_in.mouse[2];
+}
 
 float Input::GetAxis(const std::string& name) {
     auto it = g_in.axes.find(name);
@@ -48,14 +70,15 @@ KeyCode Input::KeyFromName(const std::string& name) {
     std::string n;
     for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const std::map<std::string, KeyCode> named = {
-        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},     {"return", KeyCode::Return},
-        {"enter", KeyCode::Return},  {"space", KeyCode::Space},     {"tab", KeyCode::Tab},
-        {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete}, {"up", KeyCode::UpArrow},
-        {"down", KeyCode::DownArrow}, {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow},
+        {"escape", KeyCode::Escape},       {"back", KeyCode::Escape},    {"return", KeyCode::Return},
+        {"enter", KeyCode::Return},        {"space", KeyCode::Space},    {"tab", KeyCode::Tab},
+        {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},  {"up", KeyCode::UpArrow},
+        {"down", KeyCode::DownArrow},      {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow},
     };
     if (auto it = named.find(n); it != named.end()) return it->second;
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<KeyCode>(n[0]);
-    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
     return KeyCode::None;
 }
 
@@ -64,17 +87,27 @@ void Input::SetMouseButton(int b, bool down) {
     g_in.rawMouse[b] = down;
     if (down) g_in.pressedSinceFrame[b] = true;
 }
-void Input::SetMousePosition(Vector2 p) { g_in.rawMousePos = p; }
+void Input::SetMousePosition(Vector2 p) {
+    g_in.rawMousePos = p;
+}
 void Input::SetKey(KeyCode k, bool down) {
     if (down)
         g_in.rawKeys.insert(k);
     else
         g_in.rawKeys.erase(k);
 }
-void Input::TapKey(KeyCode k) { g_in.tapped.insert(k); }
-void Input::AppendTextInput(std::string text) { g_in.rawText += text; }
-void Input::SetAxis(const std::string& name, float v) { g_in.axes[name] = v; }
-void Input::SetTouches(std::vector<Touch> touches) { g_in.rawTouches = std::move(touches); }
+void Input::TapKey(KeyCode k) {
+    g_in.tapped.insert(k);
+}
+void Input::AppendTextInput(std::string text) {
+    g_in.rawText += text;
+}
+void Input::SetAxis(const std::string& name, float v) {
+    g_in.axes[name] = v;
+}
+void Input::SetTouches(std::vector<Touch> touches) {
+    g_in.rawTouches = std::move(touches);
+}
 
 void Input::BeginFrame() {
     for (int b = 0; b < 3; ++b) {
@@ -111,6 +144,8 @@ void Input::BeginFrame() {
         if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
 }
 
-void Input::Reset() { g_in = InputState{}; }
+void Input::Reset() {
+    g_in = InputState{};
+}
 
 }  // namespace engine

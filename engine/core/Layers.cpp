@@ -7,8 +7,8 @@
 
 namespace engine {
 namespace {
-const std::vector<std::string> kBuiltInTags = {"Untagged", "Respawn",    "Finish",        "EditorOnly",
-                                               "MainCamera", "Player", "GameController"};
+const std::vector<std::string> kBuiltInTags = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+                                               "MainCamera", "Player",  "GameController"};
 std::vector<std::string> g_tags = kBuiltInTags;
 
 std::array<std::string, LayerMask::Count> DefaultLayers() {
@@ -29,8 +29,12 @@ void Tags::Add(const std::string& tag) {
 bool Tags::IsDefined(const std::string& tag) {
     return std::find(g_tags.begin(), g_tags.end(), tag) != g_tags.end();
 }
-std::vector<std::string> Tags::All() { return g_tags; }
-void Tags::Reset() { g_tags = kBuiltInTags; }
+std::vector<std::string> Tags::All() {
+    return g_tags;
+}
+void Tags::Reset() {
+    g_tags = kBuiltInTags;
+}
 
 int LayerMask::NameToLayer(const std::string& name) {
     if (name.empty()) return -1;
@@ -60,6 +64,8 @@ int LayerMask::GetMask(std::initializer_list<std::string> names) {
     return mask;
 }
 
-void LayerMask::Reset() { g_layers = DefaultLayers(); }
+void LayerMask::Reset() {
+    g_layers = DefaultLayers();
+}
 
 }  // namespace engine

@@ -21,7 +21,8 @@ void MainThread::Post(std::function<void()> fn) {
     g_queue.push_back(std::move(fn));
 }
 
-void MainThread::PostMessage(const std::string& objectName, const std::string& method, const std::string& arg) {
+void MainThread::PostMessage(const std::string& objectName, const std::string& method,
+                             const std::string& arg) {
     Post([objectName, method, arg] {
         GameObject* go = GameObject::Find(objectName);
         if (!go) {
@@ -33,7 +34,9 @@ void MainThread::PostMessage(const std::string& objectName, const std::string& m
     });
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
+bool MainThread::IsMainThread() {
+    return std::this_thread::get_id() == g_mainThread;
+}
 
 void MainThread::Drain() {
     std::vector<std::function<void()>> batch;
@@ -49,6 +52,8 @@ void MainThread::Reset() {
     g_queue.clear();
 }
 
-void MainThread::MarkMainThread() { g_mainThread = std::this_thread::get_id(); }
+void MainThread::MarkMainThread() {
+    g_mainThread = std::this_thread::get_id();
+}
 
 }  // namespace engine

@@ -23,7 +23,9 @@ struct Mathf {
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8);
     }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
         return length - std::fabs(t - length);
@@ -33,7 +35,9 @@ struct Mathf {
         return current + (target > current ? maxDelta : -maxDelta);
     }
     static float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
-    static int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }  // banker's, like the runtime
+    static int RoundToInt(float f) {
+        return static_cast<int>(std::nearbyint(f));
+    }  // banker's, like the runtime
     static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
     static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
 };
@@ -66,7 +70,9 @@ struct Vector2 {
     }
     static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 };
-inline Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -111,7 +117,9 @@ struct Vector3 {
         return current + d / m * maxDelta;
     }
 };
-inline Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 struct Vector4 {
     float x = 0, y = 0, z = 0, w = 0;
@@ -145,7 +153,8 @@ struct Quaternion {
     }
     // Rotates z degrees around z, then x around x, then y around y.
     static Quaternion Euler(float ex, float ey, float ez) {
-        return AngleAxis(ey, Vector3::Up()) * AngleAxis(ex, Vector3::Right()) * AngleAxis(ez, Vector3::Forward());
+        return AngleAxis(ey, Vector3::Up()) * AngleAxis(ex, Vector3::Right()) *
+               AngleAxis(ez, Vector3::Forward());
     }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     Quaternion Inverse() const {
@@ -176,7 +185,7 @@ struct Matrix4x4 {
     float& At(int row, int col) { return m[col * 4 + row]; }
     float At(int row, int col) const { return m[col * 4 + row]; }
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    Vector3 MultiplyPoint(Vector3 p) const;   // with perspective divide
+    Vector3 MultiplyPoint(Vector3 p) const;  // with perspective divide
     Vector3 MultiplyPoint3x4(Vector3 p) const;
     Vector3 MultiplyVector(Vector3 v) const;
     Matrix4x4 Inverse() const;
@@ -211,8 +220,7 @@ struct Color32 {
     uint8_t r = 0, g = 0, b = 0, a = 255;
     constexpr Color32() = default;
     constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
-    Color32(const Color& c)
-        : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
+    Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
     operator Color() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
     bool operator==(const Color32&) const = default;
 

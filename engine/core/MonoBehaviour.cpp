@@ -7,7 +7,9 @@
 
 namespace engine {
 
-MonoBehaviour::~MonoBehaviour() { Routines::StopOwnedBy(GetInstanceID()); }
+MonoBehaviour::~MonoBehaviour() {
+    Routines::StopOwnedBy(GetInstanceID());
+}
 
 RoutineHandle MonoBehaviour::StartCoroutine(Routine routine) {
     if (!gameObject() || !gameObject()->ActiveInHierarchy() || IsDestroying()) {
@@ -17,9 +19,13 @@ RoutineHandle MonoBehaviour::StartCoroutine(Routine routine) {
     return Routines::StartOwned(std::move(routine), GetInstanceID());
 }
 
-void MonoBehaviour::StopCoroutine(const RoutineHandle& handle) { Routines::Stop(handle); }
+void MonoBehaviour::StopCoroutine(const RoutineHandle& handle) {
+    Routines::Stop(handle);
+}
 
-void MonoBehaviour::StopAllCoroutines() { Routines::StopOwnedBy(GetInstanceID()); }
+void MonoBehaviour::StopAllCoroutines() {
+    Routines::StopOwnedBy(GetInstanceID());
+}
 
 void MonoBehaviour::RegisterMessage(const std::string& method, MessageHandler handler) {
     messages_[method] = std::move(handler);

@@ -20,7 +20,9 @@ Object* ObjectDB::Find(uint64_t id) {
     return it == g_live.end() ? nullptr : it->second;
 }
 
-size_t ObjectDB::Count() { return g_live.size(); }
+size_t ObjectDB::Count() {
+    return g_live.size();
+}
 
 uint64_t ObjectDB::Register(Object* obj) {
     uint64_t id = ++g_nextId;
@@ -28,15 +30,23 @@ uint64_t ObjectDB::Register(Object* obj) {
     return id;
 }
 
-void ObjectDB::Unregister(uint64_t id) { g_live.erase(id); }
+void ObjectDB::Unregister(uint64_t id) {
+    g_live.erase(id);
+}
 
 Object::Object() : instanceId_(ObjectDB::Register(this)) {}
 
-Object::~Object() { ObjectDB::Unregister(instanceId_); }
+Object::~Object() {
+    ObjectDB::Unregister(instanceId_);
+}
 
-void Object::Destroy(Object* obj, float delay) { World::Destroy(obj, delay); }
+void Object::Destroy(Object* obj, float delay) {
+    World::Destroy(obj, delay);
+}
 
-void Object::DestroyImmediate(Object* obj) { World::DestroyImmediate(obj); }
+void Object::DestroyImmediate(Object* obj) {
+    World::DestroyImmediate(obj);
+}
 
 void Object::DontDestroyOnLoad(Object* obj) {
     GameObject* go = dynamic_cast<GameObject*>(obj);

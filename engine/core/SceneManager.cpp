@@ -101,11 +101,17 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return out;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(g_scenes.loaded.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(g_scenes.loaded.size());
+}
 
-void SceneManager::SetBuildScenes(std::vector<std::string> names) { g_scenes.buildScenes = std::move(names); }
+void SceneManager::SetBuildScenes(std::vector<std::string> names) {
+    g_scenes.buildScenes = std::move(names);
+}
 
-const std::vector<std::string>& SceneManager::BuildScenes() { return g_scenes.buildScenes; }
+const std::vector<std::string>& SceneManager::BuildScenes() {
+    return g_scenes.buildScenes;
+}
 
 void SceneManager::SetSceneReader(SceneReader reader, std::function<bool(const std::string&)> exists) {
     g_scenes.reader = std::move(reader);
@@ -133,7 +139,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    LoadSceneAsync(name, mode);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
@@ -141,7 +149,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
     return op;
 }
 
-bool SceneManager::HasPendingLoads() { return !g_scenes.pending.empty(); }
+bool SceneManager::HasPendingLoads() {
+    return !g_scenes.pending.empty();
+}
 
 void SceneManager::ApplyPendingLoads() {
     EnsureInitialized();

@@ -31,7 +31,7 @@ public:
     // Loads take effect at the start of the next frame.
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                           LoadSceneMode mode = LoadSceneMode::Single);
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
 
     static Scene* GetActiveScene();

@@ -19,15 +19,33 @@ std::optional<Clock::TimePoint> g_fixedNow;
 std::optional<int64_t> g_fixedOffset;
 }  // namespace
 
-float Time::DeltaTime() { return g_time.deltaTime; }
-float Time::UnscaledDeltaTime() { return g_time.unscaledDeltaTime; }
-float Time::GameTime() { return g_time.time; }
-float Time::UnscaledTime() { return g_time.unscaledTime; }
-double Time::RealtimeSinceStartup() { return g_time.realtime; }
-float Time::TimeSinceLevelLoad() { return g_time.time - g_time.levelLoadTime; }
-float Time::TimeScale() { return g_time.timeScale; }
-void Time::SetTimeScale(float scale) { g_time.timeScale = scale < 0 ? 0 : scale; }
-int64_t Time::FrameCount() { return g_time.frameCount; }
+float Time::DeltaTime() {
+    return g_time.deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return g_time.unscaledDeltaTime;
+}
+float Time::GameTime() {
+    return g_time.time;
+}
+float Time::UnscaledTime() {
+    return g_time.unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return g_time.realtime;
+}
+float Time::TimeSinceLevelLoad() {
+    return g_time.time - g_time.levelLoadTime;
+}
+float Time::TimeScale() {
+    return g_time.timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    g_time.timeScale = scale < 0 ? 0 : scale;
+}
+int64_t Time::FrameCount() {
+    return g_time.frameCount;
+}
 
 void Time::BeginFrame(float unscaledDelta) {
     if (unscaledDelta < 0) unscaledDelta = 0;
@@ -39,8 +57,12 @@ void Time::BeginFrame(float unscaledDelta) {
     ++g_time.frameCount;
 }
 
-void Time::MarkLevelLoad() { g_time.levelLoadTime = g_time.time; }
-void Time::Reset() { g_time = TimeState{}; }
+void Time::MarkLevelLoad() {
+    g_time.levelLoadTime = g_time.time;
+}
+void Time::Reset() {
+    g_time = TimeState{};
+}
 
 Clock::TimePoint Clock::Now() {
     std::lock_guard lock(g_clockMutex);
@@ -62,7 +84,9 @@ int64_t Clock::LocalOffsetSeconds() {
     return local.tm_gmtoff;
 }
 
-int64_t Clock::LocalUnixSeconds() { return UnixSeconds() + LocalOffsetSeconds(); }
+int64_t Clock::LocalUnixSeconds() {
+    return UnixSeconds() + LocalOffsetSeconds();
+}
 
 void Clock::SetFixed(TimePoint t) {
     std::lock_guard lock(g_clockMutex);

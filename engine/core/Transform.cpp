@@ -148,7 +148,9 @@ void Transform::SetSiblingIndex(int index) {
     OnParentChanged();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 std::string Transform::HierarchyPath() const {
     std::string path = gameObject()->name;

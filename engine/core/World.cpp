@@ -83,7 +83,9 @@ bool World::SafeCall(const Object* who, const char* hook, const std::function<vo
     return false;
 }
 
-World::DeferAwake::DeferAwake() { ++g_world.deferDepth; }
+World::DeferAwake::DeferAwake() {
+    ++g_world.deferDepth;
+}
 
 World::DeferAwake::~DeferAwake() {
     if (--g_world.deferDepth > 0) return;
@@ -300,8 +302,7 @@ void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> replacem
     t->parent_ = old->parent_;
     t->children_ = old->children_;
     for (Transform* c : t->children_) c->parent_ = t;
-    if (t->parent_)
-        std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t);
+    if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t);
     std::unique_ptr<Component> oldOwned = std::move(go->components_[0]);
     go->components_[0] = std::move(replacement);
     go->transform_ = t;
@@ -472,7 +473,9 @@ void World::RunDeferredDestroys() {
     }
 }
 
-size_t World::ObjectCount() { return g_world.objects.size(); }
+size_t World::ObjectCount() {
+    return g_world.objects.size();
+}
 
 void World::DestroyAll() {
     for (Scene* s : SceneManager::LoadedScenes()) {

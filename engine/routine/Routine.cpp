@@ -83,19 +83,24 @@ bool Ready(Routine::Wait& w, bool endOfFrame) {
     if (w.kind == K::EndOfFrame || w.kind == K::None) return false;
     if (Time::FrameCount() <= w.frame) return false;  // never in the frame the wait began
     switch (w.kind) {
-        case K::Frame: return true;
+        case K::Frame:
+            return true;
         case K::ScaledTime:
             w.remaining -= Time::DeltaTime();
             return w.remaining <= 1e-6;
         case K::RealTime:
             w.remaining -= Time::UnscaledDeltaTime();
             return w.remaining <= 1e-6;
-        case K::Predicate: return !w.predicate || w.predicate();
-        default: return false;
+        case K::Predicate:
+            return !w.predicate || w.predicate();
+        default:
+            return false;
     }
 }
 
-bool OwnerGone(const Entry& e) { return e.ownerId != 0 && !ObjectDB::IsAlive(e.ownerId); }
+bool OwnerGone(const Entry& e) {
+    return e.ownerId != 0 && !ObjectDB::IsAlive(e.ownerId);
+}
 
 void Tick(bool endOfFrame) {
     ++g_sched.tickDepth;
@@ -187,7 +192,9 @@ bool RoutineHandle::IsRunning() const {
     return e && !e->stopped && !e->stack.empty();
 }
 
-RoutineHandle Routines::Start(Routine routine) { return StartOwned(std::move(routine), 0); }
+RoutineHandle Routines::Start(Routine routine) {
+    return StartOwned(std::move(routine), 0);
+}
 
 RoutineHandle Routines::StartOwned(Routine routine, uint64_t ownerId) {
     Routine::Handle h = routine.Release();
@@ -226,8 +233,12 @@ size_t Routines::RunningCount() {
     return n;
 }
 
-void Routines::TickFrame() { Tick(false); }
-void Routines::TickEndOfFrame() { Tick(true); }
+void Routines::TickFrame() {
+    Tick(false);
+}
+void Routines::TickEndOfFrame() {
+    Tick(true);
+}
 
 void Routines::Reset() {
     for (auto& e : g_sched.entries) DestroyStack(*e);

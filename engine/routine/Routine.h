@@ -75,8 +75,7 @@ public:
         std::suspend_always await_transform(const WaitWhile& w);
         std::suspend_always await_transform(Routine&& child);
         template <class T>
-        auto await_transform(std::shared_ptr<T> op)
-            -> decltype(op->IsDone(), std::suspend_always{}) {
+        auto await_transform(std::shared_ptr<T> op) -> decltype(op->IsDone(), std::suspend_always{}) {
             WaitUntil until{[op] { return op->IsDone(); }};
             return await_transform(until);
         }

@@ -11,9 +11,15 @@ namespace {
 std::vector<Canvas*> g_canvases;
 }
 
-Canvas::Canvas() { g_canvases.push_back(this); }
-Canvas::~Canvas() { std::erase(g_canvases, this); }
-std::vector<Canvas*> Canvas::All() { return g_canvases; }
+Canvas::Canvas() {
+    g_canvases.push_back(this);
+}
+Canvas::~Canvas() {
+    std::erase(g_canvases, this);
+}
+std::vector<Canvas*> Canvas::All() {
+    return g_canvases;
+}
 
 void Canvas::Fields(FieldVisitor& f) {
     f.Field("renderMode", renderMode);
@@ -75,8 +81,9 @@ void Canvas::Refresh() {
     if (rt->SizeDelta() != size) rt->SetSizeDelta(size);
     if (cam) {
         // One canvas unit times the scale factor is one pixel on the camera's picture.
-        float unitsPerPixel = cam->orthographic ? 2.0f * cam->orthographicSize / h
-                                                : 2.0f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) / h;
+        float unitsPerPixel =
+            cam->orthographic ? 2.0f * cam->orthographicSize / h
+                              : 2.0f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) / h;
         Transform* ct = cam->transform();
         rt->SetPosition(ct->Position() + ct->Forward() * planeDistance);
         rt->SetRotation(ct->Rotation());

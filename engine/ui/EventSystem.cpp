@@ -21,7 +21,8 @@ void Number(Transform* t, int& counter, std::vector<std::pair<Graphic*, int>>& o
     for (int i = 0; i < t->ChildCount(); ++i) {
         Transform* c = t->GetChild(i);
         // A nested canvas that sorts on its own is numbered by its own raycaster.
-        if (auto* nested = c->gameObject()->GetComponent<Canvas>(); nested && nested->Enabled() && nested->overrideSorting)
+        if (auto* nested = c->gameObject()->GetComponent<Canvas>();
+            nested && nested->Enabled() && nested->overrideSorting)
             continue;
         Number(c, counter, out, root);
     }
@@ -89,7 +90,8 @@ void EventSystem::OnDisable() {
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (selected_.Get() == go) return;
     BaseEventData data;
-    if (GameObject* old = selected_.Get()) ExecuteEvents::Execute<IDeselectHandler>(old, data, &IDeselectHandler::OnDeselect);
+    if (GameObject* old = selected_.Get())
+        ExecuteEvents::Execute<IDeselectHandler>(old, data, &IDeselectHandler::OnDeselect);
     selected_ = go;
     if (go) ExecuteEvents::Execute<ISelectHandler>(go, data, &ISelectHandler::OnSelect);
 }
@@ -115,14 +117,18 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     return graphics;
 }
 
-bool EventSystem::IsPointerOverGameObject() const { return pointer_.pointerEnter.Get() != nullptr; }
+bool EventSystem::IsPointerOverGameObject() const {
+    return pointer_.pointerEnter.Get() != nullptr;
+}
 
 void EventSystem::HandleEnterExit(GameObject* newEnter) {
     // Exit what is no longer under the pointer, enter what newly is, sharing the common parents.
     std::vector<Ref<GameObject>> chain;
-    for (Transform* t = newEnter ? newEnter->transform() : nullptr; t; t = t->Parent()) chain.emplace_back(t->gameObject());
+    for (Transform* t = newEnter ? newEnter->transform() : nullptr; t; t = t->Parent())
+        chain.emplace_back(t->gameObject());
     auto inChain = [&](GameObject* g) {
-        return std::any_of(chain.begin(), chain.end(), [g](const Ref<GameObject>& r) { return r.Get() == g; });
+        return std::any_of(chain.begin(), chain.end(),
+                           [g](const Ref<GameObject>& r) { return r.Get() == g; });
     };
     auto oldHovered = pointer_.hovered;
     for (auto it = oldHovered.rbegin(); it != oldHovered.rend(); ++it)
@@ -132,8 +138,10 @@ void EventSystem::HandleEnterExit(GameObject* newEnter) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         GameObject* g = it->Get();
         if (!g) continue;
-        bool was = std::any_of(oldHovered.begin(), oldHovered.end(), [g](const Ref<GameObject>& r) { return r.Get() == g; });
-        if (!was) ExecuteEvents::Execute<IPointerEnterHandler>(g, pointer_, &IPointerEnterHandler::OnPointerEnter);
+        bool was = std::any_of(oldHovered.begin(), oldHovered.end(),
+                               [g](const Ref<GameObject>& r) { return r.Get() == g; });
+        if (!was)
+            ExecuteEvents::Execute<IPointerEnterHandler>(g, pointer_, &IPointerEnterHandler::OnPointerEnter);
         newHovered.emplace_back(g);
     }
     pointer_.hovered = newHovered;
@@ -169,8 +177,8 @@ void EventSystem::Process() {
 
     if (Input::GetAxis("Mouse ScrollWheel") != 0) {
         pointer_.scrollDelta = {0, Input::GetAxis("Mouse ScrollWheel")};
-        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(pointer_.pointerCurrentRaycast.gameObject.Get(), pointer_,
-                                                        &IScrollHandler::OnScroll);
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(pointer_.pointerCurrentRaycast.gameObject.Get(),
+                                                        pointer_, &IScrollHandler::OnScroll);
     }
     if (sendNavigationEvents && Input::GetKeyDown(KeyCode::Return))
         if (GameObject* sel = selected_.Get()) {
@@ -179,7 +187,9 @@ void EventSystem::Process() {
         }
 }
 
-void EventSystem::ProcessMove() { HandleEnterExit(pointer_.pointerCurrentRaycast.gameObject.Get()); }
+void EventSystem::ProcessMove() {
+    HandleEnterExit(pointer_.pointerCurrentRaycast.gameObject.Get());
+}
 
 void EventSystem::ProcessPress(bool pressed, bool released) {
     GameObject* hit = pointer_.pointerCurrentRaycast.gameObject.Get();
@@ -191,8 +201,10 @@ void EventSystem::ProcessPress(bool pressed, bool released) {
         pointer_.pressPosition = pointer_.position;
         pointer_.pointerPressRaycast = pointer_.pointerCurrentRaycast;
         // Pressing somewhere else deselects what was selected.
-        if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != selected_.Get()) SetSelectedGameObject(nullptr);
-        GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, pointer_, &IPointerDownHandler::OnPointerDown);
+        if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != selected_.Get())
+            SetSelectedGameObject(nullptr);
+        GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+            hit, pointer_, &IPointerDownHandler::OnPointerDown);
         if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
         float now = static_cast<float>(Time::UnscaledTime());
         if (press && press == pointer_.lastPress.Get() && now - pointer_.clickTime < 0.3f)
@@ -204,8 +216,8 @@ void EventSystem::ProcessPress(bool pressed, bool released) {
         pointer_.rawPointerPress = hit;
         pointer_.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
         if (GameObject* drag = pointer_.pointerDrag.Get())
-            ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, pointer_,
-                                                                    &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+            ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+                drag, pointer_, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
     if (released) {
         if (GameObject* press = pointer_.pointerPress.Get())
@@ -213,7 +225,8 @@ void EventSystem::ProcessPress(bool pressed, bool released) {
         GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
         GameObject* press = pointer_.pointerPress.Get();
         if (press && press == clickHandler && pointer_.eligibleForClick) {
-            ExecuteEvents::Execute<IPointerClickHandler>(press, pointer_, &IPointerClickHandler::OnPointerClick);
+            ExecuteEvents::Execute<IPointerClickHandler>(press, pointer_,
+                                                         &IPointerClickHandler::OnPointerClick);
         } else if (pointer_.pointerDrag && pointer_.dragging) {
             ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, pointer_, &IDropHandler::OnDrop);
         }
@@ -281,7 +294,9 @@ void Selectable::SetInteractable(bool v) {
     UpdateTint();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::IsInteractable(transform()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::IsInteractable(transform());
+}
 
 void Selectable::UpdateTint() {
     if (transition != Transition::ColorTint || !targetGraphic) return;
@@ -335,7 +350,9 @@ void Button::OnPointerClick(PointerEventData& e) {
     Press();
 }
 
-void Button::OnSubmit(BaseEventData&) { Press(); }
+void Button::OnSubmit(BaseEventData&) {
+    Press();
+}
 
 void Toggle::Fields(FieldVisitor& f) {
     SelectableFields(f);
@@ -356,8 +373,12 @@ void Toggle::OnDestroy() {
     if (group) group->UnregisterToggle(this);
 }
 
-void Toggle::SetIsOn(bool v) { Set(v, true); }
-void Toggle::SetIsOnWithoutNotify(bool v) { Set(v, false); }
+void Toggle::SetIsOn(bool v) {
+    Set(v, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool v) {
+    Set(v, false);
+}
 
 void Toggle::Set(bool v, bool notify) {
     if (isOn_ == v) return;
@@ -408,7 +429,9 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
         }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 void ToggleGroup::SetAllTogglesOff(bool notify) {
     bool old = allowSwitchOff;

@@ -13,9 +13,15 @@ namespace {
 std::vector<Graphic*> g_graphics;
 }
 
-Graphic::Graphic() { g_graphics.push_back(this); }
-Graphic::~Graphic() { std::erase(g_graphics, this); }
-std::vector<Graphic*> Graphic::All() { return g_graphics; }
+Graphic::Graphic() {
+    g_graphics.push_back(this);
+}
+Graphic::~Graphic() {
+    std::erase(g_graphics, this);
+}
+std::vector<Graphic*> Graphic::All() {
+    return g_graphics;
+}
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->Parent())

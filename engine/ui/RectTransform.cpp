@@ -3,7 +3,9 @@
 namespace engine {
 
 namespace {
-const RectTransform* ParentRect(const Transform* t) { return dynamic_cast<const RectTransform*>(t->Parent()); }
+const RectTransform* ParentRect(const Transform* t) {
+    return dynamic_cast<const RectTransform*>(t->Parent());
+}
 }  // namespace
 
 Vector2 RectTransform::ParentSize() const {
@@ -23,7 +25,8 @@ Vector2 RectTransform::AnchorReference() const {
 
 Vector2 RectTransform::Size() const {
     Vector2 ps = ParentSize();
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 Rect RectTransform::GetRect() const {
@@ -35,7 +38,8 @@ void RectTransform::Apply() {
     Vector2 ps = ParentSize(), pmin = ParentRectMin(), ref = AnchorReference();
     Vector3 lp = LocalPosition();
     applying_ = true;
-    SetLocalPosition({pmin.x + ps.x * ref.x + anchoredPosition_.x, pmin.y + ps.y * ref.y + anchoredPosition_.y, lp.z});
+    SetLocalPosition(
+        {pmin.x + ps.x * ref.x + anchoredPosition_.x, pmin.y + ps.y * ref.y + anchoredPosition_.y, lp.z});
     applying_ = false;
     for (int i = 0; i < ChildCount(); ++i)
         if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) child->Apply();
@@ -51,7 +55,9 @@ void RectTransform::OnLocalChanged() {
     if (!applying_) SyncAnchoredFromLocal();
 }
 
-void RectTransform::OnParentChanged() { Apply(); }
+void RectTransform::OnParentChanged() {
+    Apply();
+}
 
 void RectTransform::CopyFrom(const Transform& other) {
     Transform::CopyFrom(other);
@@ -80,7 +86,8 @@ void RectTransform::SetPivot(Vector2 v) {
     Vector2 s = Size();
     Vector2 d{(v.x - pivot_.x) * s.x, (v.y - pivot_.y) * s.y};
     pivot_ = v;
-    anchoredPosition_ += Vector2(d.x * (1 - (anchorMax_.x - anchorMin_.x)), d.y * (1 - (anchorMax_.y - anchorMin_.y)));
+    anchoredPosition_ +=
+        Vector2(d.x * (1 - (anchorMax_.x - anchorMin_.x)), d.y * (1 - (anchorMax_.y - anchorMin_.y)));
     Apply();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
@@ -96,7 +103,8 @@ Vector2 RectTransform::OffsetMin() const {
     return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
 }
 Vector2 RectTransform::OffsetMax() const {
-    return {anchoredPosition_.x + sizeDelta_.x * (1 - pivot_.x), anchoredPosition_.y + sizeDelta_.y * (1 - pivot_.y)};
+    return {anchoredPosition_.x + sizeDelta_.x * (1 - pivot_.x),
+            anchoredPosition_.y + sizeDelta_.y * (1 - pivot_.y)};
 }
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 d = v - OffsetMin();

@@ -42,12 +42,20 @@ namespace {
 std::optional<Color> ParseColor(std::string v) {
     if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1);
     if (!v.empty() && (v.back() == '"' || v.back() == '\'')) v.pop_back();
-    static const std::map<std::string, Color> named = {
-        {"red", {1, 0, 0, 1}},       {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},
-        {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},    {"yellow", {1, 1, 0, 1}},
-        {"orange", {1, 0.647f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"cyan", {0, 1, 1, 1}},      {"magenta", {1, 0, 1, 1}},  {"lime", {0, 1, 0, 1}},
-        {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"purple", {0.5f, 0, 0.5f, 1}}};
+    static const std::map<std::string, Color> named = {{"red", {1, 0, 0, 1}},
+                                                       {"green", {0, 0.5f, 0, 1}},
+                                                       {"blue", {0, 0, 1, 1}},
+                                                       {"white", {1, 1, 1, 1}},
+                                                       {"black", {0, 0, 0, 1}},
+                                                       {"yellow", {1, 1, 0, 1}},
+                                                       {"orange", {1, 0.647f, 0, 1}},
+                                                       {"grey", {0.5f, 0.5f, 0.5f, 1}},
+                                                       {"gray", {0.5f, 0.5f, 0.5f, 1}},
+                                                       {"cyan", {0, 1, 1, 1}},
+                                                       {"magenta", {1, 0, 1, 1}},
+                                                       {"lime", {0, 1, 0, 1}},
+                                                       {"brown", {0.647f, 0.165f, 0.165f, 1}},
+                                                       {"purple", {0.5f, 0, 0.5f, 1}}};
     if (auto it = named.find(v); it != named.end()) return it->second;
     if (v.size() != 7 && v.size() != 9) return std::nullopt;
     if (v[0] != '#') return std::nullopt;
@@ -90,8 +98,10 @@ std::vector<TextRun> Text::ParseRichText(const std::string& text) {
                 std::string tag = text.substr(i + 1, close - i - 1);
                 bool closing = !tag.empty() && tag[0] == '/';
                 std::string name = closing ? tag.substr(1) : tag.substr(0, tag.find('='));
-                std::string value = closing || tag.find('=') == std::string::npos ? "" : tag.substr(tag.find('=') + 1);
-                bool known = name == "color" || name == "b" || name == "i" || name == "size" || name == "link";
+                std::string value =
+                    closing || tag.find('=') == std::string::npos ? "" : tag.substr(tag.find('=') + 1);
+                bool known =
+                    name == "color" || name == "b" || name == "i" || name == "size" || name == "link";
                 if (known && closing) {
                     if (!open.empty() && open.back() == name) {
                         flush();
@@ -117,7 +127,8 @@ std::vector<TextRun> Text::ParseRichText(const std::string& text) {
                         ok = !value.empty() && end && *end == '\0' && n > 0;
                         if (ok) s.size = static_cast<int>(n);
                     } else if (name == "link") {
-                        if (!value.empty() && (value.front() == '"' || value.front() == '\'')) value = value.substr(1);
+                        if (!value.empty() && (value.front() == '"' || value.front() == '\''))
+                            value = value.substr(1);
                         if (!value.empty() && (value.back() == '"' || value.back() == '\'')) value.pop_back();
                         s.link = value;
                     }
@@ -202,7 +213,8 @@ int Text::FittedFontSize() const {
     for (int size = resizeTextMaxSize; size > resizeTextMinSize; --size) {
         float h = 0;
         for (const auto& line : Lines(plain)) {
-            int n = std::max(1, static_cast<int>(std::ceil(EstimateLineWidth(line, size) / std::max(box.x, 1.0f))));
+            int n = std::max(
+                1, static_cast<int>(std::ceil(EstimateLineWidth(line, size) / std::max(box.x, 1.0f))));
             h += n * size * lineSpacing;
         }
         if (h <= box.y) return size;

@@ -18,7 +18,15 @@ public:
 };
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
@@ -30,8 +38,8 @@ struct TextRun {
     std::optional<Color> color;
     bool bold = false;
     bool italic = false;
-    int size = 0;        // 0: the text's own size
-    std::string link;    // the id of a <link=...> around it
+    int size = 0;      // 0: the text's own size
+    std::string link;  // the id of a <link=...> around it
 };
 
 class Text : public Graphic {

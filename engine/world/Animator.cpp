@@ -15,7 +15,8 @@ const AnimationClip* AnimatorController::FindClip(const std::string& clipName) c
     return nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& name) {
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
+                                                              const std::string& name) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Debug::LogError("Animator controller " + name + " is not valid JSON");
@@ -25,7 +26,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     c->name = j.value("name", name);
     try {
         for (const auto& jc : j.value("clips", nlohmann::json::array()))
-            c->animationClips.push_back({jc.at("name").get<std::string>(), jc.value("length", 1.0f), jc.value("loop", true)});
+            c->animationClips.push_back(
+                {jc.at("name").get<std::string>(), jc.value("length", 1.0f), jc.value("loop", true)});
         for (const auto& jp : j.value("parameters", nlohmann::json::array())) {
             AnimatorParameter p;
             p.name = jp.at("name").get<std::string>();
@@ -45,9 +47,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             c->parameters.push_back(p);
         }
         static const std::map<std::string, AnimatorConditionMode> modes = {
-            {"if", AnimatorConditionMode::If},         {"ifnot", AnimatorConditionMode::IfNot},
+            {"if", AnimatorConditionMode::If},           {"ifnot", AnimatorConditionMode::IfNot},
             {"greater", AnimatorConditionMode::Greater}, {"less", AnimatorConditionMode::Less},
-            {"equals", AnimatorConditionMode::Equals}, {"notequal", AnimatorConditionMode::NotEqual}};
+            {"equals", AnimatorConditionMode::Equals},   {"notequal", AnimatorConditionMode::NotEqual}};
         for (const auto& jl : j.value("layers", nlohmann::json::array())) {
             AnimatorLayer l;
             l.name = jl.value("name", "Base Layer");
@@ -88,7 +90,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     return c;
 }
 
-void Animator::Awake() { EnsureInit(); }
+void Animator::Awake() {
+    EnsureInit();
+}
 
 void Animator::EnsureInit() {
     if (initFor_ == runtimeAnimatorController) return;
@@ -100,9 +104,15 @@ void Animator::EnsureInit() {
     if (!initFor_) return;
     for (const auto& p : initFor_->parameters) {
         switch (p.type) {
-            case AnimatorControllerParameterType::Float: floats_[p.name] = p.defaultFloat; break;
-            case AnimatorControllerParameterType::Int: ints_[p.name] = p.defaultInt; break;
-            default: bools_[p.name] = p.defaultBool; break;
+            case AnimatorControllerParameterType::Float:
+                floats_[p.name] = p.defaultFloat;
+                break;
+            case AnimatorControllerParameterType::Int:
+                ints_[p.name] = p.defaultInt;
+                break;
+            default:
+                bools_[p.name] = p.defaultBool;
+                break;
         }
     }
     for (const auto& l : initFor_->layers) layers_.push_back({l.defaultState, 0, l.defaultWeight, 0});
@@ -223,7 +233,9 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < LayerCount() && layers_[static_cast<size_t>(layer)].transitionLeft > 0;
 }
 
-int Animator::LayerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::LayerCount() const {
+    return static_cast<int>(layers_.size());
+}
 
 float Animator::GetLayerWeight(int layer) const {
     return layer >= 0 && layer < LayerCount() ? layers_[static_cast<size_t>(layer)].weight : 0;
@@ -239,21 +251,32 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) {
         bool ok = false;
         if (bools_.count(c.parameter)) {
             bool v = bools_[c.parameter];
-            ok = c.mode == AnimatorConditionMode::If ? v : (c.mode == AnimatorConditionMode::IfNot ? !v : false);
+            ok = c.mode == AnimatorConditionMode::If ? v
+                                                     : (c.mode == AnimatorConditionMode::IfNot ? !v : false);
         } else if (ints_.count(c.parameter)) {
             int v = ints_[c.parameter];
             int th = static_cast<int>(c.threshold);
             switch (c.mode) {
-                case AnimatorConditionMode::Greater: ok = v > th; break;
-                case AnimatorConditionMode::Less: ok = v < th; break;
-                case AnimatorConditionMode::Equals: ok = v == th; break;
-                case AnimatorConditionMode::NotEqual: ok = v != th; break;
-                default: break;
+                case AnimatorConditionMode::Greater:
+                    ok = v > th;
+                    break;
+                case AnimatorConditionMode::Less:
+                    ok = v < th;
+                    break;
+                case AnimatorConditionMode::Equals:
+                    ok = v == th;
+                    break;
+                case AnimatorConditionMode::NotEqual:
+                    ok = v != th;
+                    break;
+                default:
+                    break;
             }
         } else if (floats_.count(c.parameter)) {
             float v = floats_[c.parameter];
-            ok = c.mode == AnimatorConditionMode::Greater ? v > c.threshold
-                                                          : (c.mode == AnimatorConditionMode::Less ? v < c.threshold : false);
+            ok = c.mode == AnimatorConditionMode::Greater
+                     ? v > c.threshold
+                     : (c.mode == AnimatorConditionMode::Less ? v < c.threshold : false);
         }
         if (!ok) return false;
     }
@@ -297,6 +320,8 @@ void Animator::Advance(float seconds) {
     }
 }
 
-void Animator::Update() { Advance(Time::DeltaTime() * speed); }
+void Animator::Update() {
+    Advance(Time::DeltaTime() * speed);
+}
 
 }  // namespace engine

@@ -12,8 +12,12 @@ namespace {
 std::vector<Camera*> g_cameras;
 }
 
-Camera::Camera() { g_cameras.push_back(this); }
-Camera::~Camera() { std::erase(g_cameras, this); }
+Camera::Camera() {
+    g_cameras.push_back(this);
+}
+Camera::~Camera() {
+    std::erase(g_cameras, this);
+}
 
 int Camera::PixelWidth() const {
     int w = targetTexture ? targetTexture->Width() : Screen::Width();
@@ -31,7 +35,9 @@ Rect Camera::PixelRect() const {
     return {rect.x * w, rect.y * h, static_cast<float>(PixelWidth()), static_cast<float>(PixelHeight())};
 }
 
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / PixelHeight(); }
+float Camera::Aspect() const {
+    return static_cast<float>(PixelWidth()) / PixelHeight();
+}
 
 namespace {
 // Half the view's height at a distance in front of the camera.
@@ -44,7 +50,9 @@ float HalfHeight(const Camera& c, float distance) {
 Vector3 ToCameraSpace(const Transform* t, Vector3 world) {
     return t->Rotation().Inverse() * (world - t->Position());
 }
-Vector3 FromCameraSpace(const Transform* t, Vector3 local) { return t->Position() + t->Rotation() * local; }
+Vector3 FromCameraSpace(const Transform* t, Vector3 local) {
+    return t->Position() + t->Rotation() * local;
+}
 }  // namespace
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
@@ -70,9 +78,13 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
     if (orthographic) {
@@ -83,7 +95,9 @@ Ray Camera::ViewportPointToRay(Vector3 v) const {
     return Ray(transform()->Position(), nearPoint - transform()->Position());
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 Camera* Camera::Main() {
     for (Camera* c : AllCameras())

@@ -35,7 +35,9 @@ public:
     Color GetColor(const std::string& property) const;
     void SetVector(const std::string& property, Vector4 value) { vectors_[property] = value; }
     Vector4 GetVector(const std::string& property) const;
-    void SetTexture(const std::string& property, std::shared_ptr<Texture> value) { textures_[property] = std::move(value); }
+    void SetTexture(const std::string& property, std::shared_ptr<Texture> value) {
+        textures_[property] = std::move(value);
+    }
     std::shared_ptr<Texture> GetTexture(const std::string& property) const;
 
     Color color() const { return colors_.count("_Color") ? colors_.at("_Color") : Color::White(); }

@@ -28,11 +28,17 @@ void ParticleSystem::Pause() {
     if (playing_) paused_ = true;
 }
 
-void ParticleSystem::Clear() { ages_.clear(); }
+void ParticleSystem::Clear() {
+    ages_.clear();
+}
 
-int ParticleSystem::ParticleCount() const { return static_cast<int>(ages_.size()); }
+int ParticleSystem::ParticleCount() const {
+    return static_cast<int>(ages_.size());
+}
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Simulate(float seconds) {
     if (paused_) return;

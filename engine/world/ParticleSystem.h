@@ -1,7 +1,7 @@
 #pragma once
 // Particle effects as state: whether they play, how long, how many particles live. The window draws them.
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/resources/ComponentRegistry.h"
 
 namespace engine {

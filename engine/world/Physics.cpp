@@ -11,9 +11,15 @@ namespace {
 std::vector<Collider*> g_colliders;
 }
 
-Collider::Collider() { g_colliders.push_back(this); }
-Collider::~Collider() { std::erase(g_colliders, this); }
-std::vector<Collider*> Collider::All() { return g_colliders; }
+Collider::Collider() {
+    g_colliders.push_back(this);
+}
+Collider::~Collider() {
+    std::erase(g_colliders, this);
+}
+std::vector<Collider*> Collider::All() {
+    return g_colliders;
+}
 
 bool BoxCollider::Raycast(const Ray& ray, float maxDistance, float* distance, Vector3* point) const {
     // Into the box's own space, where it is axis-aligned.
@@ -33,7 +39,9 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, float* distance, Ve
     return true;
 }
 
-Bounds BoxCollider::GetBounds() const { return TransformBounds(transform()->LocalToWorldMatrix(), Bounds(center, size)); }
+Bounds BoxCollider::GetBounds() const {
+    return TransformBounds(transform()->LocalToWorldMatrix(), Bounds(center, size));
+}
 
 bool BoxCollider2D::Raycast(const Ray& ray, float maxDistance, float* distance, Vector3* point) const {
     Matrix4x4 toLocal = transform()->WorldToLocalMatrix();
@@ -72,9 +80,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
             hits.push_back(h);
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

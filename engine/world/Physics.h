@@ -59,9 +59,11 @@ struct RaycastHit {
 class Physics {
 public:
     static constexpr int AllLayers = -1;
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f, int layerMask = AllLayers);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
+                        int layerMask = AllLayers);
     // Every hit, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1e30f, int layerMask = AllLayers);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1e30f,
+                                              int layerMask = AllLayers);
 };
 
 }  // namespace engine

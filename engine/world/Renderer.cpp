@@ -14,20 +14,29 @@ Bounds WorldBoundsOf(const Transform* t, const Bounds& local) {
 }
 }  // namespace
 
-Renderer::Renderer() { g_renderers.push_back(this); }
-Renderer::~Renderer() { std::erase(g_renderers, this); }
+Renderer::Renderer() {
+    g_renderers.push_back(this);
+}
+Renderer::~Renderer() {
+    std::erase(g_renderers, this);
+}
 
-std::vector<Renderer*> Renderer::All() { return g_renderers; }
+std::vector<Renderer*> Renderer::All() {
+    return g_renderers;
+}
 
 std::shared_ptr<Material> Renderer::GetMaterial() {
     if (!ownMaterial_) {
-        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        sharedMaterial =
+            sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
         ownMaterial_ = true;
     }
     return sharedMaterial;
 }
 
-bool Renderer::IsVisible() const { return Enabled() && gameObject() && gameObject()->ActiveInHierarchy(); }
+bool Renderer::IsVisible() const {
+    return Enabled() && gameObject() && gameObject()->ActiveInHierarchy();
+}
 
 Bounds SpriteRenderer::GetBounds() const {
     if (!sprite) return Bounds(transform()->Position(), Vector3::Zero());

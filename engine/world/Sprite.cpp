@@ -10,8 +10,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
         Debug::LogError("Sprite::Create: no texture");
         return nullptr;
     }
-    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 || rect.XMax() > texture->Width() + 0.001f ||
-        rect.YMax() > texture->Height() + 0.001f) {
+    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
+        rect.XMax() > texture->Width() + 0.001f || rect.YMax() > texture->Height() + 0.001f) {
         Debug::LogError("Sprite::Create: the rectangle lies outside the texture " + texture->name);
         return nullptr;
     }

@@ -12,10 +12,10 @@ class Sprite {
 public:
     std::string name;
     std::shared_ptr<Texture2D> texture;
-    Rect rect;                 // in texture pixels
-    Vector2 pivot;             // in pixels from the rect's bottom left, as the engine reports it
+    Rect rect;      // in texture pixels
+    Vector2 pivot;  // in pixels from the rect's bottom left, as the engine reports it
     float pixelsPerUnit = 100;
-    Vector4 border;            // left, bottom, right, top (nine-slicing)
+    Vector4 border;  // left, bottom, right, top (nine-slicing)
 
     // pivot is normalised (0..1) here, as the engine's factory takes it.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect,

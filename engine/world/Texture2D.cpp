@@ -11,7 +11,9 @@ namespace engine {
 
 RenderTexture* RenderTexture::active = nullptr;
 
-Texture2D::Texture2D(int width, int height, TextureFormat format) : format_(format) { Reinitialize(width, height); }
+Texture2D::Texture2D(int width, int height, TextureFormat format) : format_(format) {
+    Reinitialize(width, height);
+}
 
 bool Texture2D::Reinitialize(int width, int height) {
     if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > (1 << 28)) {

@@ -27,8 +27,8 @@ protected:
         UserData::Release();
         for (const char* name : {"GameScene", "DressScene"})
             engine::Resources::AddBuiltIn(std::string("Scenes/") + name, R"({"objects": []})", ".json");
-        MiniFramework::MsgHandle::Instance().Add(Define::Msg::CHANGE_SCENE,
-                                                 MiniFramework::GllobalDelegate<>(this, [this] { ++sceneChanges; }));
+        MiniFramework::MsgHandle::Instance().Add(
+            Define::Msg::CHANGE_SCENE, MiniFramework::GllobalDelegate<>(this, [this] { ++sceneChanges; }));
     }
     void TearDown() override {
         UserData::Release();
@@ -38,7 +38,8 @@ protected:
 };
 
 TEST_F(APITest, StartGameGoesHomeOnlyPastTheFirstLevel) {
-    const std::pair<int, const char*> cases[] = {{1001, "GameScene"}, {1002, "DressScene"}, {1050, "DressScene"}};
+    const std::pair<int, const char*> cases[] = {
+        {1001, "GameScene"}, {1002, "DressScene"}, {1050, "DressScene"}};
     for (const auto& [level, scene] : cases) {
         UserData::Single().SetMaxUnlockLevel(level);
         MiniFramework::API::StartGame();

@@ -16,7 +16,9 @@
 
 namespace soundtest {
 
-inline std::string Wav(float seconds) { return enginetest::SilentWav(seconds); }
+inline std::string Wav(float seconds) {
+    return enginetest::SilentWav(seconds);
+}
 
 class SoundFixture : public enginetest::EngineTest {
 protected:

@@ -121,7 +121,8 @@ TEST_F(CoreTest, InactiveObjectsWaitForActivationAndLeaveTheWalk) {
 
 TEST_F(CoreTest, DestroyInsideAHookDoesNotBreakTheWalk) {
     std::vector<Counter*> counters;
-    for (int i = 0; i < 4; ++i) counters.push_back(GameObject::New("c" + std::to_string(i))->AddComponent<Counter>());
+    for (int i = 0; i < 4; ++i)
+        counters.push_back(GameObject::New("c" + std::to_string(i))->AddComponent<Counter>());
     Ref<Counter> last(counters[3]);
     Frames(1);
     // The first destroys the second at once and itself (deferred); the third destroys itself at once.

@@ -17,7 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Mode { Memory, File, Reopened };
-void PrintTo(Mode m, std::ostream* os) { *os << (m == Mode::Memory ? "Memory" : m == Mode::File ? "File" : "Reopened"); }
+void PrintTo(Mode m, std::ostream* os) {
+    *os << (m == Mode::Memory ? "Memory" : m == Mode::File ? "File" : "Reopened");
+}
 
 constexpr int kIntDefault = -7;
 constexpr float kFloatDefault = 9.5f;
@@ -40,7 +42,9 @@ struct TypedCase {
 };
 
 // Keeps the test listing readable (the default printer dumps the bytes).
-void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInfinity = std::numeric_limits<float>::infinity();

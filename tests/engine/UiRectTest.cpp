@@ -29,7 +29,8 @@ protected:
         root = dynamic_cast<RectTransform*>(go->transform());
     }
     RectTransform* Child(const std::string& name, Transform* parent = nullptr) {
-        return dynamic_cast<RectTransform*>(GameObject::NewWith<RectTransform>(name, parent ? parent : root)->transform());
+        return dynamic_cast<RectTransform*>(
+            GameObject::NewWith<RectTransform>(name, parent ? parent : root)->transform());
     }
 };
 
@@ -84,7 +85,8 @@ TEST_F(UiRectTest, MovingTheLocalPositionMovesTheAnchoredPositionAndParentsResiz
     dot->SetAnchorMin({1, 1});
     dot->SetAnchorMax({1, 1});
     dot->SetLocalPosition({150, 150, 0});
-    EXPECT_NEAR(dot->AnchoredPosition().x, -50, 1e-3) << "a tween or drag on the local position stays anchored";
+    EXPECT_NEAR(dot->AnchoredPosition().x, -50, 1e-3)
+        << "a tween or drag on the local position stays anchored";
 
     panel->SetSizeDelta({600, 200});
     EXPECT_NEAR(fill->Size().x, 600, 1e-3);
@@ -101,7 +103,8 @@ TEST_F(UiRectTest, MovingTheLocalPositionMovesTheAnchoredPositionAndParentsResiz
 }
 
 TEST(RichText, TagsBecomeRunsAndBrokenTagsStayText) {
-    auto runs = Text::ParseRichText("Find <color=#FF0000>the key</color> at <b><link=\"door\">the door</link></b>!");
+    auto runs =
+        Text::ParseRichText("Find <color=#FF0000>the key</color> at <b><link=\"door\">the door</link></b>!");
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[1].text, "the key");
     ASSERT_TRUE(runs[1].color.has_value());

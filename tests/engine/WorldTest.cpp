@@ -89,8 +89,8 @@ TEST_F(WorldTest, SpriteBoundsFollowPivotAndTransform) {
 
 TEST(TextureTest, PixelsSurviveAPngRoundTripBottomRowFirst) {
     Texture2D t(3, 2);
-    t.SetPixel32(0, 0, {255, 0, 0, 255});    // bottom left
-    t.SetPixel32(2, 1, {0, 0, 255, 128});    // top right
+    t.SetPixel32(0, 0, {255, 0, 0, 255});  // bottom left
+    t.SetPixel32(2, 1, {0, 0, 255, 128});  // top right
     auto png = t.EncodeToPNG();
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');

@@ -23,7 +23,9 @@ using engine::PlayerPrefs;
 
 namespace {
 
-std::string Wav(float seconds) { return enginetest::SilentWav(seconds); }
+std::string Wav(float seconds) {
+    return enginetest::SilentWav(seconds);
+}
 
 SoundBaseInfo Sound(const std::string& key, const std::string& name) {
     SoundBaseInfo st;

@@ -265,7 +265,8 @@ TEST_F(PellwickHelperTest, StartWritesTheRemoteConfigurationAndAnnouncesItself) 
     UserData::stamina_cooldown = 1;
     StartClient();
     Frames(1);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "GameScene") << "a new player goes into level one";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "GameScene")
+        << "a new player goes into level one";
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(Client().getConfVersion(), "1260");
     EXPECT_EQ(PlayerPrefs::GetString("rmtcfg_confversion"), "1260");
