@@ -14,6 +14,7 @@
 #include "data/Utils.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/data/DateText.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/AdjustEventHelper.h"
 #include "services/EventTrackingHelper.h"
@@ -252,18 +253,7 @@ void UserData::OnApplicationPause(bool isPause) {
 }
 
 void UserData::SetInstallDate() {
-    using namespace std::chrono;
-    sys_seconds local{seconds{engine::Clock::LocalUnixSeconds()}};
-    sys_days day = floor<days>(local);
-    year_month_day date{day};
-    hh_mm_ss time{local - day};
-    // The invariant culture's general date and time form.
-    char text[32];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    PlayerPrefs::SetString(InstallDate, text);
+    PlayerPrefs::SetString(InstallDate, engine::InvariantDateTimeText(engine::Clock::LocalUnixSeconds()));
 }
 
 void UserData::SetSendLoginLog(const std::string& name) {

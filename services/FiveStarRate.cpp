@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/DateText.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/FieldVisitor.h"
 #include "engine/tween/TransformTweens.h"
@@ -132,18 +133,7 @@ engine::Routine FiveStarRate::OfferReview() {
 }
 
 std::string FiveStarRate::FormatLocalTime(int64_t localUnixSeconds) {
-    using namespace std::chrono;
-    sys_seconds local{seconds{localUnixSeconds}};
-    sys_days day = floor<days>(local);
-    year_month_day date{day};
-    hh_mm_ss time{local - day};
-    // The invariant culture's general date and time form.
-    char text[32];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
+    return engine::InvariantDateTimeText(localUnixSeconds);
 }
 
 std::optional<int64_t> FiveStarRate::ParseLocalTime(const std::string& text) {
