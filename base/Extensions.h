@@ -30,6 +30,10 @@ class RectTransform;
 class Texture2D;
 }  // namespace engine
 
+namespace engine {
+struct PointerEventData;
+}  // namespace engine
+
 namespace ContainerCoreMain {
 
 // The lazy sequence of DistinctBy: each pass has its own set of keys seen and reads the source only as
@@ -89,6 +93,14 @@ private:
 
 class Extensions {
 public:
+    // The tag of the press-and-release effect's tweens.
+    static constexpr const char* kButtonTweenTag = "common_button_rotate";
+    // Shrinks the object a little while pressed (when scaleEffect), springs it back on release and calls
+    // back with the release's data once that tween ends, unless another button's tween still runs.
+    static void OnUpClick(engine::GameObject* go,
+                          std::function<void(engine::GameObject*, engine::PointerEventData&)> callback,
+                          bool scaleEffect);
+
     // True for an absent collection or one with no element.
     template <class C>
     requires requires(const C& c) { std::ranges::empty(c); }
