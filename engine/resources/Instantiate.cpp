@@ -46,9 +46,7 @@ public:
         Vector3 position = t->LocalPosition();
         Quaternion rotation = t->LocalRotation();
         Vector3 scale = t->LocalScale();
-        tf.Field("position", position);
-        tf.Field("rotation", rotation);
-        tf.Field("scale", scale);
+        PlacementFields(tf, position, rotation, scale);
         if (kind && kind->fields) kind->fields(*t, tf);
         node["transform"] = std::move(transform);
 
@@ -107,9 +105,7 @@ GameObject* Copy(GameObject* original, Transform* parent, const Component* picke
         Vector3 position = t->Position();
         Quaternion rotation = t->Rotation();
         Vector3 scale = t->LossyScale();
-        f.Field("position", position);
-        f.Field("rotation", rotation);
-        f.Field("scale", scale);
+        PlacementFields(f, position, rotation, scale);
     }
     Ref<GameObject> made;
     {

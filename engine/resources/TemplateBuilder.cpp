@@ -166,9 +166,7 @@ void TemplateBuilder::ReadFields() {
             Vector3 position = t->LocalPosition();
             Quaternion rotation = t->LocalRotation();
             Vector3 scale = t->LocalScale();
-            f.Field("position", position);
-            f.Field("rotation", rotation);
-            f.Field("scale", scale);
+            PlacementFields(f, position, rotation, scale);
             t->SetLocalPosition(position);
             t->SetLocalRotation(rotation);
             t->SetLocalScale(scale);

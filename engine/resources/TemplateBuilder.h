@@ -17,6 +17,13 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// The placement fields every object's "transform" holds, read or written in one walk.
+inline void PlacementFields(FieldVisitor& f, Vector3& position, Quaternion& rotation, Vector3& scale) {
+    f.Field("position", position);
+    f.Field("rotation", rotation);
+    f.Field("scale", scale);
+}
+
 class TemplateBuilder : public FieldLinker {
 public:
     // `source` names the template or scene in messages ("template 'UI/Prefab/MainView'").
