@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "native/NativeComponents.h"
+#include "screens/ScreensComponents.h"
 #include "services/ServicesComponents.h"
 
 const std::vector<std::string>& GameScenes() {
@@ -17,6 +18,7 @@ void SetUpGame() {
     RegisterBaseComponents();
     RegisterGameDataComponents();
     RegisterMiniFrameworkComponents();
+    RegisterScreensComponents();
     RegisterNativeComponents();
     RegisterServicesComponents();
     // Tags the templates and the level scenes use.

@@ -1,0 +1,7 @@
+#include "screens/ScreensComponents.h"
+
+#include "engine/resources/ComponentRegistry.h"
+
+void RegisterScreensComponents() {
+    using engine::ComponentRegistry;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the game screens' components for templates.
+void RegisterScreensComponents();
