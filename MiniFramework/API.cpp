@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MiniFramework/ActionMap.h"
 #include "MiniFramework/BlackView.h"
 #include "MiniFramework/GameLoad.h"
 #include "MiniFramework/MsgHandle.h"
@@ -11,6 +12,7 @@
 #include "data/Voice.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "screens/DressSceneController.h"
 #include "services/EventTrackingHelper.h"
 #include "services/GDPRView.h"
 #include "services/Gdpr.h"
@@ -37,6 +39,7 @@ void API::LoadScene(Scene scene) {
                        (scene == Scene::DRESSSCENE ? "DRESSSCENE" : "GAMESCENE"));
     UIManager::OpenWindow<BlackView>(-1, {false});
     MsgHandle::Instance().Dispatcher(Define::Msg::CHANGE_SCENE);
+    DressSceneController::IsShowingEffect = false;
     UserData::IsRelife = false;
     Voice::ResetBgMusic();
     engine::SceneManager::LoadScene(SceneName(scene));
@@ -48,8 +51,8 @@ void API::LoadGDPR() {
     Voice::ResetBgMusic();
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     const bool inLevel = active && active->Name() == SceneName(Scene::GAMESCENE);
-    if (inLevel && links.isGameover && !links.isGameover()) {
-        if (links.isInBranch && links.isInBranch())
+    if (inLevel && !ActionMap::isGameover) {
+        if (ActionMap::IsInBranch)
             UserData::Single().SendGameBranchEndYk(UserData::GameEndType::INTO_GDPR, false);
         else
             UserData::Single().SeneGameEndYk(UserData::GameEndType::INTO_GDPR, false);

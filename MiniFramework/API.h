@@ -27,12 +27,9 @@ public:
 
     static const char* SceneName(Scene scene);
 
-    // What the scene flow needs of the level runner and the cross-promotion holder, wired in when they
-    // exist. Unset links read as no level running and no cross-promotion.
+    // What the scene flow needs of the cross-promotion holder, wired in when it exists. An unset link
+    // reads as no cross-promotion.
     struct Links {
-        std::function<bool()> isInBranch;
-        // The running level has ended (passed or failed).
-        std::function<bool()> isGameover;
         std::function<void()> hideCrossPromo;
     };
     static inline Links links;

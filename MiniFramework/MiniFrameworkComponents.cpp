@@ -1,16 +1,21 @@
 #include "MiniFramework/MiniFrameworkComponents.h"
 
+#include "MiniFramework/ActionMap.h"
 #include "MiniFramework/AniEvent.h"
 #include "MiniFramework/BlackView.h"
 #include "MiniFramework/CameraController.h"
 #include "MiniFramework/EventAction.h"
 #include "MiniFramework/EventHandle.h"
+#include "MiniFramework/GameLoad.h"
+#include "MiniFramework/Map.h"
+#include "MiniFramework/MainView.h"
 #include "MiniFramework/MapCamera.h"
 #include "MiniFramework/MaskView.h"
 #include "MiniFramework/MessageBox.h"
 #include "MiniFramework/RenderTexManager.h"
 #include "MiniFramework/Role.h"
 #include "MiniFramework/Roll.h"
+#include "MiniFramework/SelectItem.h"
 #include "MiniFramework/TalkView.h"
 #include "MiniFramework/TextLayer.h"
 #include "MiniFramework/TipBox.h"
@@ -31,5 +36,10 @@ void RegisterMiniFrameworkComponents() {
     ComponentRegistry::Register<TalkView>();
     ComponentRegistry::Register<MiniFramework::Role>();
     ComponentRegistry::Register<MiniFramework::EventAction>();
+    ComponentRegistry::Register<MainView>();
+    ComponentRegistry::Register<SelectItem>();
+    ComponentRegistry::Register<ActionMap>();
+    ComponentRegistry::Register<Map>();
+    ComponentRegistry::Register<GameLoad>();
     EventHandle::RegisterComponents();
 }

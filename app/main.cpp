@@ -1,5 +1,6 @@
 // The game's executable: registers the game's components and scenes, boots the engine into the first
 // scene and runs the frame loop.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -7,17 +8,24 @@
 #include <tuple>
 
 #include "app/GameSetup.h"
+#include "engine/core/Application.h"
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/present/OffscreenRenderer.h"
+#include "engine/present/Window.h"
+#include "services/ApplicationScene.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
+    bool log = false;  // keep the engine log that the boot switches off
     std::string dataDir;
     std::string script;
+    std::string screenshot;  // a PNG of the last frame, written after a headless run
+    std::string scene;       // empty: the game's first scene
     int width = 1080, height = 2340;
     float seconds = 5.0f;
 };
@@ -29,7 +37,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "snoopwell: %s\nusage: snoopwell [--headless] [--data-dir DIR] [--screen WxH] [--seconds S] "
-                 "[--script FILE]\n",
+                 "[--script FILE] [--screenshot FILE] [--log] [--scene NAME]\n",
                  why);
     return 2;
 }
@@ -48,6 +56,8 @@ int main(int argc, char** argv) {
         std::string v;
         if (a == "--headless") {
             opt.headless = true;
+        } else if (a == "--log") {
+            opt.log = true;
         } else if (a == "--data-dir") {
             if (!next(opt.dataDir)) return Usage("--data-dir needs a folder");
         } else if (a == "--screen") {
@@ -59,6 +69,16 @@ int main(int argc, char** argv) {
             if (end == v.c_str() || *end != '\0' || opt.seconds < 0) return Usage("--seconds needs a number");
         } else if (a == "--script") {
             if (!next(opt.script)) return Usage("--script needs a file");
+        } else if (a == "--screenshot") {
+            if (!next(opt.screenshot)) return Usage("--screenshot needs a file");
+        } else if (a == "--scene") {
+            if (!next(opt.scene)) return Usage("--scene needs a scene name");
+            const auto& scenes = GameScenes();
+            if (std::find(scenes.begin(), scenes.end(), opt.scene) == scenes.end()) {
+                std::string known;
+                for (const std::string& name : scenes) known += (known.empty() ? "" : ", ") + name;
+                return Usage(("unknown scene " + opt.scene + " (the scenes are " + known + ")").c_str());
+            }
         } else if (a == "--help" || a == "-h") {
             Usage("help");
             return 0;
@@ -67,10 +87,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!opt.headless) {
-        std::printf("Snoopwell: the game window is not built yet; run with --headless.\n");
-        return 0;
-    }
+    if (!opt.headless && (!opt.script.empty() || !opt.screenshot.empty()))
+        return Usage("--script and --screenshot go with --headless");
+    // Headless runs draw only when asked to: off screen, at the game screen's size.
+    engine::AutomationScript::SetScreenshotWriter([](const std::string& path) {
+        engine::OffscreenRenderer renderer;
+        return renderer.RenderToPng(path, engine::Screen::Width(), engine::Screen::Height());
+    });
 
     // The script is read first: a typo fails before the game starts, and its log sees the whole run.
     std::unique_ptr<engine::AutomationScript> script;
@@ -87,12 +110,16 @@ int main(int argc, char** argv) {
     eo.persistentDataPath = opt.dataDir.empty() ? std::string() : opt.dataDir;
     eo.screenWidth = opt.width;
     eo.screenHeight = opt.height;
-    eo.headless = true;
+    eo.headless = opt.headless;
     engine::Engine::Init(eo);
     SetUpGame();
-    engine::SceneManager::LoadScene(GameScenes().front());
+    ApplicationScene::keepEngineLog = opt.log;
+    engine::SceneManager::LoadScene(opt.scene.empty() ? GameScenes().front() : opt.scene);
     int status = 0;
-    if (script) {
+    if (!opt.headless) {
+        engine::Window window;
+        if (!window.Run()) status = 1;
+    } else if (script) {
         // One frame so that the first scene is there when the script starts.
         engine::Engine::Step(1.0f / 30.0f);
         if (!script->Run()) {
@@ -104,6 +131,13 @@ int main(int argc, char** argv) {
     } else {
         engine::Engine::RunFor(opt.seconds, 1.0f / 30.0f);
         engine::Debug::Log("snoopwell ran " + std::to_string(opt.seconds) + " seconds headless");
+    }
+    if (!opt.screenshot.empty()) {
+        engine::OffscreenRenderer renderer;
+        if (!renderer.RenderToPng(opt.screenshot, engine::Screen::Width(), engine::Screen::Height())) {
+            std::fprintf(stderr, "snoopwell: could not write the screenshot %s\n", opt.screenshot.c_str());
+            status = 1;
+        }
     }
     engine::Engine::Shutdown();
     return status;

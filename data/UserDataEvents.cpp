@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MiniFramework/ActionMap.h"
 #include "data/Define.h"
 #include "data/UserData.h"
 #include "data/Utils.h"
@@ -83,11 +84,9 @@ std::string LevelKey(const char* prefix, int levelId) {
     return prefix + std::to_string(levelId);
 }
 
-// The side-story level being played, as the level runner holds it; the start-up wires the tracking
-// client's link to it, and -1 (no side story) stands while it is unwired.
+// The side-story level being played, as the level runner holds it; -1 outside a side story.
 int BranchLevelId() {
-    const auto& link = PellwickHelper::links.branchLevelId;
-    return link ? link() : -1;
+    return ActionMap::BranchLevelId;
 }
 
 // The equipped outfit, once for each of the three outfit slots the event carries.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "MiniFramework/ActionMap.h"
 #include "MiniFramework/MessageBox.h"
 #include "data/Common.h"
 #include "data/UserData.h"
@@ -23,11 +24,9 @@ int MaxUnlockLevel() {
     return UserData::Single().MaxUnlockLevel();
 }
 
-// The side-story level being played, as the level runner hands it to the tracking client; -1 while
-// that link is not wired.
+// The side-story level being played, as the level runner holds it; -1 outside a side story.
 int BranchLevelId() {
-    const auto& link = PellwickHelper::links.branchLevelId;
-    return link ? link() : -1;
+    return ActionMap::BranchLevelId;
 }
 
 float RealSeconds() {

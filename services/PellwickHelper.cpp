@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MiniFramework/API.h"
+#include "MiniFramework/ActionMap.h"
 #include "MiniFramework/MsgHandle.h"
 #include "base/CryptUtils.h"
 #include "data/Common.h"
@@ -165,11 +166,11 @@ void PellwickHelper::SetLevel(int level) {
 }
 
 bool PellwickHelper::IsInBranch() {
-    return links.isInBranch && links.isInBranch();
+    return ActionMap::IsInBranch;
 }
 
 int PellwickHelper::BodyLevel() {
-    if (IsInBranch()) return links.branchLevelId ? links.branchLevelId() : 0;
+    if (IsInBranch()) return ActionMap::BranchLevelId;
     return Level();
 }
 
@@ -529,5 +530,4 @@ void PellwickHelper::ResetStatics() {
     inited = false;
     isGdprYKOpen = true;
     list.clear();
-    links = {};
 }

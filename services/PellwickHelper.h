@@ -69,14 +69,6 @@ public:
     static constexpr const char* YK_EVENT_DAMN_IT = "damnit";
     static constexpr const char* YK_EVENT_NATIVE = "native";
 
-    // What the client needs of the level runner, which is wired in at start-up: its side-story state.
-    // An unset link reads as "not in a side story".
-    struct GameLinks {
-        std::function<bool()> isInBranch;
-        std::function<int()> branchLevelId;
-    };
-    static inline GameLinks links;
-
     static inline std::string AppID;
     static inline std::string AppKey;  // signs the requests; never sent or logged
     static inline engine::Ref<PellwickHelper> Instance;
@@ -139,12 +131,13 @@ public:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
 
-    // A new engine run in the same process (tests) starts without client, queue or links.
+    // A new engine run in the same process (tests) starts without client or queue.
     static void ResetStatics();
 
 private:
     engine::Routine DelayInit();
     engine::Routine TickBySecond();
+    // The level runner's side-story state.
     static bool IsInBranch();
     static int BodyLevel();
     static std::string NetworkKind();

@@ -1,6 +1,7 @@
 #include "services/ServicesComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "services/ApplicationScene.h"
 #include "services/CrossPromoView.h"
 #include "services/FiveStarRate.h"
 #include "services/GDPRButton.h"
@@ -8,6 +9,9 @@
 #include "services/Gdpr.h"
 #include "services/GdprInit.h"
 #include "services/GdprItem.h"
+#include "services/LoadView.h"
+#include "services/ObjectPool.h"
+#include "services/ResLoadView.h"
 #include "services/SwitchButton.h"
 #include "services/TopGdprTips.h"
 
@@ -21,4 +25,8 @@ void RegisterServicesComponents() {
     engine::ComponentRegistry::Register<TopGdprTips>();
     engine::ComponentRegistry::Register<FiveStarRate>();
     engine::ComponentRegistry::Register<CrossPromoView>();
+    engine::ComponentRegistry::Register<ApplicationScene>();
+    engine::ComponentRegistry::Register<LoadView>();
+    engine::ComponentRegistry::Register<ResLoadView>();
+    engine::ComponentRegistry::Register<ObjectPool>();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,7 @@ void AudioListener::Reset() {
 
 AudioSource::~AudioSource() {
     std::erase(g_sources, this);
+    AudioBackend::Current().OnSourceDestroyed(*this);
 }
 
 std::vector<AudioSource*> AudioSource::All() {
@@ -49,6 +51,7 @@ void AudioSource::OnDisable() {
     paused_ = false;
     delay_ = 0;
     oneShots_.clear();
+    AudioBackend::Current().OnStop(*this);
 }
 
 void AudioSource::Play() {
@@ -57,6 +60,7 @@ void AudioSource::Play() {
     paused_ = false;
     delay_ = 0;
     time_ = 0;
+    if (playing_) AudioBackend::Current().OnPlay(*this);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
@@ -66,6 +70,7 @@ void AudioSource::PlayDelayed(float seconds) {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!IsActiveAndEnabled() || !oneShot || oneShot->LoadState() != AudioDataLoadState::Loaded) return;
+    AudioBackend::Current().OnPlayOneShot(*this, oneShot, volumeScale);
     oneShots_.push_back({std::move(oneShot), volumeScale, 0});
 }
 
@@ -75,6 +80,7 @@ void AudioSource::Stop() {
     delay_ = 0;
     time_ = 0;
     oneShots_.clear();
+    AudioBackend::Current().OnStop(*this);
 }
 
 void AudioSource::Pause() {

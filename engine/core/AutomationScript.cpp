@@ -55,6 +55,11 @@ struct AutomationScript::LogRecorder {
 
 namespace {
 
+AutomationScript::ScreenshotWriter& Screenshots() {
+    static AutomationScript::ScreenshotWriter writer;
+    return writer;
+}
+
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -104,6 +109,10 @@ GameObject* FindByPath(const std::string& path) {
 
 AutomationScript::AutomationScript() : log_(std::make_unique<LogRecorder>()) {}
 AutomationScript::~AutomationScript() = default;
+
+void AutomationScript::SetScreenshotWriter(ScreenshotWriter writer) {
+    Screenshots() = std::move(writer);
+}
 
 bool AutomationScript::Fail(int line, const std::string& message) {
     error_ = name_ + ", line " + std::to_string(line) + ": " + message;
@@ -159,6 +168,11 @@ bool AutomationScript::Load(const std::string& text, const std::string& name) {
             KeyCode k = Input::KeyFromName(rest);
             if (k == KeyCode::None) return Fail(lineNo, "unknown key '" + rest + "'");
             c.key = static_cast<int>(k);
+            c.text = rest;
+        } else if (verb == "screenshot") {
+            if (rest.empty()) return Fail(lineNo, "screenshot needs a file to write");
+            if (!Screenshots())
+                return Fail(lineNo, "screenshot needs a runner that draws, and this one draws nothing");
             c.text = rest;
         } else if (verb == "screen") {
             int w = 0, h = 0;
@@ -226,6 +240,10 @@ bool AutomationScript::Execute(const Command& c) {
         if (text->text() != expected && text->PlainText() != expected)
             return Fail(c.line, "expected " + path + " to read '" + expected + "', but it reads '" +
                                     text->text() + "'");
+    } else if (c.verb == "screenshot") {
+        if (!Screenshots())
+            return Fail(c.line, "screenshot needs a runner that draws, and this one draws nothing");
+        if (!Screenshots()(c.text)) return Fail(c.line, "could not write the screenshot " + c.text);
     } else if (c.verb == "expect-log") {
         if (!log_->Contains(c.text))
             return Fail(c.line, "expected a logged line with '" + c.text + "', but none was logged");

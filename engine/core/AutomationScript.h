@@ -12,10 +12,12 @@
 //     expect-active Canvas/Panel      the object exists and is active in the hierarchy
 //     expect-text Canvas/Title Hello  the Text on that object reads the rest of the line
 //     expect-log level 3 loaded       some line logged since the script was made contains the text
+//     screenshot shots/title.png      writes the current frame as a PNG (needs a runner that draws)
 //
 // Pointer commands go through engine::Input, so they reach the event system as the window's mouse does.
 // The whole script is read before anything runs; an unknown line fails at once. Running stops at the first
 // command that fails; Error() names its line.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,11 @@ public:
     std::optional<std::pair<int, int>> ScreenSize() const;
 
     float frameDelta = 1.0f / 30.0f;
+
+    // Draws the current frame into a PNG file; false (logged) when it cannot. The engine draws nothing
+    // itself, so a runner with a renderer sets this; without one a `screenshot` line does not load.
+    using ScreenshotWriter = std::function<bool(const std::string& path)>;
+    static void SetScreenshotWriter(ScreenshotWriter writer);
 
     struct Command {
         int line = 0;

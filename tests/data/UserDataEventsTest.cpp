@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MiniFramework/ActionMap.h"
+#include "MiniFramework/Map.h"
 #include "MiniFramework/MsgHandle.h"
 #include "data/Define.h"
 #include "data/UserData.h"
@@ -84,6 +86,8 @@ protected:
         PellwickHelper::ResetStatics();
         YKBrokenNetworkLog::ResetStatics();
         FacebookEventHelper::ResetStatics();
+        ActionMap::ResetStatics();
+        Map::ResetStatics();
     }
 
     // The events written since the last call, oldest first.
@@ -111,8 +115,8 @@ protected:
         MsgHandle::Instance().Dispatcher(Define::Msg::GAME_START_YK_TAG, type);
     }
     static void InSideStory(int levelId) {
-        PellwickHelper::links.isInBranch = [] { return true; };
-        PellwickHelper::links.branchLevelId = [levelId] { return levelId; };
+        ActionMap::IsInBranch = true;
+        ActionMap::BranchLevelId = levelId;
     }
 };
 
@@ -315,7 +319,7 @@ TEST_F(UserDataEventsTest, ItemRewardAndPurchaseEventsCarryTheirValuesAndTag) {
     data.SetMaxUnlockLevel(1012);
     data.SetCurrLevel(1010);
     InSideStory(2007);
-    PellwickHelper::links.isInBranch = {};  // the side-story invitation is shown from a story level
+    ActionMap::IsInBranch = false;  // the side-story invitation is shown from a story level
     struct Case {
         std::function<void()> report;
         Sent expected;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "MiniFramework/ActionMap.h"
+#include "MiniFramework/Map.h"
 #include "MiniFramework/MessageBox.h"
 #include "MiniFramework/MiniFrameworkComponents.h"
 #include "MiniFramework/MsgHandle.h"
@@ -48,6 +50,8 @@ protected:
     void TearDown() override {
         AdsManager::ResetStatics();
         PellwickHelper::ResetStatics();
+        ActionMap::ResetStatics();
+        Map::ResetStatics();
         UserData::Release();
         BridgeTest::TearDown();
         MiniFramework::MsgHandle::SetInstance(nullptr);
@@ -206,7 +210,7 @@ TEST_F(AdsManagerTest, RewardStillRunsWithAdvertsBoughtAway) {
 }
 
 TEST_F(AdsManagerTest, SideStoryFailureIsReportedAtTheSideStoryLevel) {
-    PellwickHelper::links.branchLevelId = [] { return 2003; };
+    ActionMap::BranchLevelId = 2003;
     SetOnline(false);
     EXPECT_FALSE(AdsManager::ShowRewardBranchAds(RewardType::Branch_View, nullptr, nullptr));
     EXPECT_EQ(PellwickHelper::Level(), 2003);

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "MiniFramework/ActionMap.h"
+#include "MiniFramework/Map.h"
 #include "MiniFramework/MsgHandle.h"
 #include "data/UserData.h"
 #include "engine/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/NativePlatform.h"
 #include "engine/platform/ScriptedNativeLibrary.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "native/NativeAction.h"
 #include "native/ZRNative.h"
 #include "services/PellwickHelper.h"
@@ -39,6 +42,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ResetServices();
+        // The client's start loads the level scene; an empty one keeps the level's own reports out.
+        engine::Resources::AddBuiltIn("Scenes/GameScene", R"({"objects": []})", ".json");
         MiniFramework::MsgHandle::SetInstance(std::make_shared<MiniFramework::MsgHandle>());
         UserData::Release();
         ARDEO::ZRNative::ResetInstance();
@@ -70,6 +75,8 @@ protected:
     static void ResetServices() {
         PellwickHelper::ResetStatics();
         YKBrokenNetworkLog::ResetStatics();
+        ActionMap::ResetStatics();
+        Map::ResetStatics();
         UserData::stamina_cooldown = 0;
     }
 

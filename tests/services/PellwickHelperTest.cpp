@@ -58,11 +58,11 @@ TEST_F(PellwickHelperTest, EventsArriveSignedByteForByte) {
          "bcb8e1f335d4171880793d4de9dd7451"},
         {"side story",
          [] {
-             PellwickHelper::links.isInBranch = [] { return true; };
-             PellwickHelper::links.branchLevelId = [] { return 2003; };
+             ActionMap::IsInBranch = true;
+             ActionMap::BranchLevelId = 2003;
              PellwickHelper::SetLevel(1005);  // the side-story level wins over the stored one
              PellwickHelper::TrackBranch("levelEnd", {12.5, 1});
-             PellwickHelper::links = {};
+             ActionMap::ResetStatics();
          },
          kHead + R"("action":"levelEnd","level":2003,"time":"1700000000","v1":"12.5","v2":"1"}]})",
          "4687665dd3e05b80f24864958b1dc6e9"},
@@ -231,10 +231,10 @@ TEST_F(PellwickHelperTest, EventsBeforeTheStartAreHeldAndSentInOrder) {
         native->SetAnswer(ARDEO::IS_MAX_SDK_INITIALIZED, "0");
         SetOnline(false);
         StartClient();
-        PellwickHelper::links.isInBranch = [] { return true; };
-        PellwickHelper::links.branchLevelId = [] { return 2002; };
+        ActionMap::IsInBranch = true;
+        ActionMap::BranchLevelId = 2002;
         PellwickHelper::TrackBranch("premiumPopup", {0, 2002});
-        PellwickHelper::links = {};
+        ActionMap::ResetStatics();
         PellwickHelper::SetLevel(1003);
         PellwickHelper::Track("levelStart", {1, 0, "1"});
         PellwickHelper::isGdprYKOpen = consentAtStart;

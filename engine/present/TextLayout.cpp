@@ -1,0 +1,298 @@
+#include "engine/present/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+struct Glyph {
+    uint32_t cp = 0;
+    std::string bytes;
+    int face = 0, size = 0, style = 0;
+    Color color;
+    int advance = 0;
+};
+
+struct Line {
+    size_t begin = 0, end = 0;  // glyph range, trailing spaces included
+    float width = 0;            // without the trailing spaces
+    int em = 0, ascent = 0, skip = 0;
+    float top = 0;
+};
+
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
+
+// Scripts written without spaces: a line may break before any of their characters.
+bool BreaksAnywhere(uint32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) ||
+           (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// Decodes UTF-8; a broken sequence reads as U+FFFD so that nothing is silently dropped.
+void Decode(const std::string& s, std::vector<std::pair<uint32_t, std::string>>& out) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 2) ok = false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok) {
+            out.push_back({0xFFFD, "\xEF\xBF\xBD"});
+            ++i;
+            continue;
+        }
+        out.push_back({cp, s.substr(i, static_cast<size_t>(len))});
+        i += static_cast<size_t>(len);
+    }
+}
+
+int StyleFlags(FontStyle style, bool bold, bool italic) {
+    int f = TTF_STYLE_NORMAL;
+    if (bold || style == FontStyle::Bold || style == FontStyle::BoldAndItalic) f |= TTF_STYLE_BOLD;
+    if (italic || style == FontStyle::Italic || style == FontStyle::BoldAndItalic) f |= TTF_STYLE_ITALIC;
+    return f;
+}
+
+class Layouter {
+public:
+    Layouter(FontChain& fonts, const std::vector<TextRun>& runs, const TextSettings& s, float width,
+             float height)
+        : fonts_(fonts), runs_(runs), s_(s), width_(width), height_(height) {}
+
+    // Lines at a base size; false when they do not all fit the rect (for best fit).
+    bool Build(int baseSize) {
+        baseSize_ = std::max(1, baseSize);
+        Shape();
+        BreakLines();
+        return Fits();
+    }
+
+    TextLayoutResult Result() {
+        TextLayoutResult r;
+        r.fontSize = baseSize_;
+        std::vector<Line> kept;
+        for (const Line& l : lines_) {
+            // Truncation drops the lines whose glyphs would reach below the rect.
+            if (s_.verticalOverflow == VerticalWrapMode::Truncate && l.top + l.em > height_ + 0.5f) break;
+            kept.push_back(l);
+        }
+        r.lineCount = static_cast<int>(kept.size());
+        if (kept.empty()) return r;
+        float blockHeight = kept.back().top + kept.back().skip;
+        int anchor = static_cast<int>(s_.alignment);
+        float dy = anchor / 3 == 0   ? 0
+                   : anchor / 3 == 1 ? (height_ - blockHeight) / 2
+                                     : height_ - blockHeight;
+        bool first = true;
+        for (const Line& l : kept) {
+            float x = anchor % 3 == 0 ? 0 : anchor % 3 == 1 ? (width_ - l.width) / 2 : width_ - l.width;
+            x = std::round(x);
+            float top = std::round(l.top + dy);
+            float baseline = top + l.ascent;
+            if (first || x < r.left) r.left = x;
+            if (first || x + l.width > r.right) r.right = x + l.width;
+            if (first) r.top = top;
+            r.bottom = top + l.skip;
+            first = false;
+            size_t end = l.end;
+            while (end > l.begin && IsSpace(glyphs_[end - 1].cp)) --end;
+            TextPiece* piece = nullptr;
+            for (size_t i = l.begin; i < end; ++i) {
+                const Glyph& g = glyphs_[i];
+                if (!piece || piece->face != g.face || piece->size != g.size || piece->style != g.style ||
+                    !(piece->color == g.color)) {
+                    r.pieces.push_back({"", g.face, g.size, g.style, g.color, x, baseline});
+                    piece = &r.pieces.back();
+                }
+                piece->utf8 += g.bytes;
+                x += static_cast<float>(g.advance);
+            }
+        }
+        return r;
+    }
+
+private:
+    void Shape() {
+        glyphs_.clear();
+        std::vector<std::pair<uint32_t, std::string>> cps;
+        for (const TextRun& run : runs_) {
+            cps.clear();
+            Decode(run.text, cps);
+            int size = run.size > 0 ? std::max(1, static_cast<int>(std::lround(run.size * s_.tagSizeScale)))
+                                    : baseSize_;
+            int style = StyleFlags(s_.fontStyle, run.bold, run.italic);
+            Color color = run.color ? *run.color : Color(s_.color.r, s_.color.g, s_.color.b, 1);
+            for (auto& [cp, bytes] : cps) {
+                if (cp == '\r') continue;
+                Glyph g{cp, std::move(bytes), 0, size, style, color, 0};
+                if (cp != '\n') {
+                    g.face = fonts_.FaceFor(cp);
+                    g.advance = fonts_.Advance(g.face, size, style, cp);
+                }
+                glyphs_.push_back(std::move(g));
+            }
+        }
+    }
+
+    void BreakLines() {
+        lines_.clear();
+        bool wrap = s_.horizontalOverflow == HorizontalWrapMode::Wrap;
+        size_t i = 0, n = glyphs_.size();
+        while (true) {
+            size_t paraEnd = i;
+            while (paraEnd < n && glyphs_[paraEnd].cp != '\n') ++paraEnd;
+            if (i == paraEnd) AddLine(i, i);
+            while (i < paraEnd) {
+                size_t start = i, lastBreak = 0;
+                float w = 0;
+                size_t j = i;
+                for (; j < paraEnd; ++j) {
+                    const Glyph& g = glyphs_[j];
+                    bool space = IsSpace(g.cp);
+                    if (!space && BreaksAnywhere(g.cp) && j > start) lastBreak = j;
+                    if (wrap && !space && j > start && w + g.advance > width_ + 0.5f) break;
+                    w += g.advance;
+                    if (space) lastBreak = j + 1;
+                }
+                size_t cut = j;
+                if (j < paraEnd && lastBreak > start) cut = lastBreak;
+                AddLine(start, cut);
+                i = cut;
+            }
+            if (paraEnd >= n) break;
+            i = paraEnd + 1;  // past the newline
+        }
+        float top = 0;
+        for (Line& l : lines_) {
+            l.top = top;
+            top += l.skip * s_.lineSpacing;
+        }
+    }
+
+    void AddLine(size_t begin, size_t end) {
+        Line l{begin, end};
+        size_t visibleEnd = end;
+        while (visibleEnd > begin && IsSpace(glyphs_[visibleEnd - 1].cp)) --visibleEnd;
+        for (size_t k = begin; k < visibleEnd; ++k) l.width += glyphs_[k].advance;
+        // A line is as tall as its largest glyphs (a <size> tag may make them smaller); an empty one
+        // takes the base size.
+        l.em = baseSize_;
+        if (end > begin) {
+            l.em = 0;
+            for (size_t k = begin; k < end; ++k) l.em = std::max(l.em, glyphs_[k].size);
+        }
+        l.ascent = fonts_.Ascent(l.em);
+        l.skip = fonts_.LineSkip(l.em);
+        lines_.push_back(l);
+    }
+
+    bool Fits() const {
+        if (lines_.empty()) return true;
+        const Line& last = lines_.back();
+        if (last.top + last.em > height_ + 0.5f) return false;
+        for (const Line& l : lines_)
+            if (l.width > width_ + 0.5f) return false;
+        return true;
+    }
+
+    FontChain& fonts_;
+    const std::vector<TextRun>& runs_;
+    const TextSettings& s_;
+    float width_, height_;
+    int baseSize_ = 14;
+    std::vector<Glyph> glyphs_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace
+
+TextLayoutResult TextLayout::Layout(FontChain& fonts, const std::vector<TextRun>& runs, const TextSettings& s,
+                                    float width, float height) {
+    Layouter layouter(fonts, runs, s, width, height);
+    if (!s.bestFit) {
+        layouter.Build(s.fontSize);
+        return layouter.Result();
+    }
+    // The largest size that fits; the text is assumed to need more room as it grows.
+    int lo = std::max(1, std::min(s.minSize, s.maxSize)), hi = std::max(lo, s.maxSize);
+    int best = lo;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        if (layouter.Build(mid)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    layouter.Build(best);
+    return layouter.Result();
+}
+
+SDL_Surface* TextLayout::Draw(FontChain& fonts, const TextLayoutResult& layout) {
+    if (layout.pieces.empty()) return nullptr;
+    int w = static_cast<int>(std::ceil(layout.right - layout.left));
+    int h = static_cast<int>(std::ceil(layout.bottom - layout.top));
+    if (w <= 0 || h <= 0) return nullptr;
+    // Far larger than any screen: a runaway text is cut rather than allocating without bound.
+    w = std::min(w, 8192);
+    h = std::min(h, 8192);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    for (const TextPiece& p : layout.pieces) {
+        TTF_Font* font = fonts.Use(p.face, p.size, p.style);
+        if (!font || p.utf8.empty()) continue;
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, p.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!drawn) continue;
+        SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(drawn);
+        if (!glyphs) continue;
+        int ox = static_cast<int>(std::lround(p.x - layout.left));
+        int oy = static_cast<int>(
+            std::lround(p.baseline - fonts.FaceAscent(p.face, p.size, p.style) - layout.top));
+        float cr = Mathf::Clamp01(p.color.r), cg = Mathf::Clamp01(p.color.g), cb = Mathf::Clamp01(p.color.b);
+        float ca = Mathf::Clamp01(p.color.a);
+        SDL_LockSurface(glyphs);
+        SDL_LockSurface(out);
+        for (int y = 0; y < glyphs->h; ++y) {
+            int dy = oy + y;
+            if (dy < 0 || dy >= h) continue;
+            const uint8_t* src =
+                static_cast<const uint8_t*>(glyphs->pixels) + static_cast<size_t>(y) * glyphs->pitch;
+            uint8_t* dst = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(dy) * out->pitch;
+            for (int x = 0; x < glyphs->w; ++x) {
+                int dx = ox + x;
+                if (dx < 0 || dx >= w) continue;
+                float sa = src[4 * x + 3] / 255.0f * ca;
+                if (sa <= 0) continue;
+                uint8_t* d = dst + 4 * dx;
+                float da = d[3] / 255.0f;
+                float oa = sa + da * (1 - sa);
+                auto mix = [&](float s, uint8_t dv) {
+                    return static_cast<uint8_t>(
+                        std::lround((s * sa + dv / 255.0f * da * (1 - sa)) / oa * 255));
+                };
+                d[0] = mix(cr, d[0]);
+                d[1] = mix(cg, d[1]);
+                d[2] = mix(cb, d[2]);
+                d[3] = static_cast<uint8_t>(std::lround(oa * 255));
+            }
+        }
+        SDL_UnlockSurface(out);
+        SDL_UnlockSurface(glyphs);
+        SDL_FreeSurface(glyphs);
+    }
+    return out;
+}
+
+}  // namespace engine
