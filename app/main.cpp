@@ -118,7 +118,10 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!opt.headless) {
         engine::Window window;
-        if (!window.Run()) status = 1;
+        if (!window.Run()) {
+            std::fprintf(stderr, "snoopwell: the window did not open; --headless runs without a display\n");
+            status = 1;
+        }
     } else if (script) {
         // One frame so that the first scene is there when the script starts.
         engine::Engine::Step(1.0f / 30.0f);

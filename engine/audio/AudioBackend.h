@@ -16,7 +16,8 @@ public:
 
     // The source was (re)started from the beginning; it may still be waiting out a delay.
     virtual void OnPlay(AudioSource& source) {}
-    virtual void OnPlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale) {}
+    virtual void OnPlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip,
+                               float volumeScale) {}
     // Stopped or disabled: the clip and every one-shot fall silent.
     virtual void OnStop(AudioSource& source) {}
     // The source is being destroyed: forget it and silence what it plays.

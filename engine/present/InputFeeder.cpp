@@ -14,11 +14,13 @@ InputFeeder::Point InputFeeder::MapPointer(const Layout& layout, Vector2 windowP
     Point p;
     const LetterboxRect& box = layout.box;
     if (box.width <= 0 || box.height <= 0) return p;
-    p.inside = Letterbox::WindowToScreen(box, windowPixel, layout.screenWidth, layout.screenHeight, p.position);
+    p.inside =
+        Letterbox::WindowToScreen(box, windowPixel, layout.screenWidth, layout.screenHeight, p.position);
     if (!p.inside) {
         // Off the game screen the pointer stays on its edge, so a drag that leaves it still ends somewhere.
-        Vector2 edge{std::clamp(windowPixel.x, static_cast<float>(box.x), static_cast<float>(box.x + box.width)),
-                     std::clamp(windowPixel.y, static_cast<float>(box.y), static_cast<float>(box.y + box.height))};
+        Vector2 edge{
+            std::clamp(windowPixel.x, static_cast<float>(box.x), static_cast<float>(box.x + box.width)),
+            std::clamp(windowPixel.y, static_cast<float>(box.y), static_cast<float>(box.y + box.height))};
         Letterbox::WindowToScreen(box, edge, layout.screenWidth, layout.screenHeight, p.position);
     }
     return p;
@@ -28,7 +30,8 @@ KeyCode InputFeeder::KeyFromSdl(int32_t k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:

@@ -18,13 +18,13 @@ namespace engine {
 class InputFeeder {
 public:
     struct Layout {
-        LetterboxRect box;                   // where the game screen is drawn, in window pixels
+        LetterboxRect box;                      // where the game screen is drawn, in window pixels
         int windowWidth = 0, windowHeight = 0;  // the window's drawable size in pixels
         int screenWidth = 1080, screenHeight = 2340;
         float pixelsPerPoint = 1;  // mouse events come in window points; high-DPI windows have more pixels
     };
     struct Point {
-        Vector2 position;  // game-screen pixels, clamped onto the screen
+        Vector2 position;     // game-screen pixels, clamped onto the screen
         bool inside = false;  // false in the bars
     };
     static Point MapPointer(const Layout& layout, Vector2 windowPixel);

@@ -206,7 +206,8 @@ void MixerAudio::OnPlay(AudioSource& source) {
     v.pendingStart = true;
 }
 
-void MixerAudio::OnPlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale) {
+void MixerAudio::OnPlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip,
+                               float volumeScale) {
     if (!open_) return;
     voices_[&source].pendingOneShots.push_back({clip, volumeScale});
 }

@@ -38,7 +38,8 @@ public:
     void SetSuspended(bool suspended);
 
     void OnPlay(AudioSource& source) override;
-    void OnPlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale) override;
+    void OnPlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip,
+                       float volumeScale) override;
     void OnStop(AudioSource& source) override;
     void OnSourceDestroyed(AudioSource& source) override;
     void Update() override;
@@ -97,7 +98,7 @@ private:
     bool suspended_ = false;
     std::unordered_map<const AudioSource*, Voice> voices_;
     std::unordered_map<const AudioClip*, CachedChunk> chunks_;
-    std::vector<bool> owned_;                // channels a voice holds
+    std::vector<bool> owned_;                       // channels a voice holds
     std::vector<std::unique_ptr<Filter>> filters_;  // per channel; the mixer's thread reads them
 };
 

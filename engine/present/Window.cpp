@@ -17,7 +17,8 @@
 namespace engine {
 namespace {
 double NowSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 }  // namespace
 
@@ -27,7 +28,8 @@ Window::~Window() {
     Close();
 }
 
-std::pair<int, int> Window::InitialSize(int displayWidth, int displayHeight, int screenWidth, int screenHeight) {
+std::pair<int, int> Window::InitialSize(int displayWidth, int displayHeight, int screenWidth,
+                                        int screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0) {
         screenWidth = Letterbox::GameWidth;
         screenHeight = Letterbox::GameHeight;
@@ -57,7 +59,8 @@ bool Window::Open() {
     if (w <= 0 || h <= 0) {
         SDL_Rect usable{};
         bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-        std::tie(w, h) = InitialSize(known ? usable.w : 0, known ? usable.h : 0, Screen::Width(), Screen::Height());
+        std::tie(w, h) =
+            InitialSize(known ? usable.w : 0, known ? usable.h : 0, Screen::Width(), Screen::Height());
     }
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -73,6 +76,10 @@ bool Window::Open() {
         Close();
         return false;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    Debug::Log(std::string("Window open: ") + SDL_GetCurrentVideoDriver() + " video, " +
+               (info.name ? info.name : "unknown") + " renderer");
     scene_ = std::make_unique<SceneRenderer>();
     if (options_.sound) {
         audio_ = std::make_unique<MixerAudio>();
@@ -188,10 +195,11 @@ void Window::Draw() {
         // A camera's clear may have reached past the game screen: the bars are black again.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_Rect bars[4] = {{0, 0, layout.windowWidth, box.y},
-                            {0, box.y + box.height, layout.windowWidth, layout.windowHeight - box.y - box.height},
-                            {0, box.y, box.x, box.height},
-                            {box.x + box.width, box.y, layout.windowWidth - box.x - box.width, box.height}};
+        SDL_Rect bars[4] = {
+            {0, 0, layout.windowWidth, box.y},
+            {0, box.y + box.height, layout.windowWidth, layout.windowHeight - box.y - box.height},
+            {0, box.y, box.x, box.height},
+            {box.x + box.width, box.y, layout.windowWidth - box.x - box.width, box.height}};
         for (const SDL_Rect& r : bars)
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@ struct IndexEntry {
     std::string path;       // relative, without extension, in the file's own case
     std::string extension;  // lower case with its dot
     fs::path file;
+    size_t root = 0;  // which search root it lies below
 };
 
 struct BuiltIn {
@@ -41,7 +43,7 @@ struct BuiltIn {
 };
 
 struct ResourceState {
-    std::string assetsDir;
+    std::vector<std::string> roots;  // the assets folder first
     std::map<std::string, std::vector<IndexEntry>> index;  // by normalised path
     std::map<std::string, std::vector<BuiltIn>> builtIns;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
@@ -99,16 +101,15 @@ bool ReadWholeFile(const fs::path& file, std::string& out) {
     return true;
 }
 
-void Index() {
-    g_resources.index.clear();
-    const std::string& dir = g_resources.assetsDir;
-    if (dir.empty()) return;
+// The files below one root, sorted, so that which of two files differing only in case wins does not
+// depend on the file system.
+std::vector<IndexEntry> ListRoot(const std::string& dir, size_t root) {
+    std::vector<IndexEntry> found;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         Debug::LogWarning("Resources: the assets folder " + dir + " does not exist");
-        return;
+        return found;
     }
-    std::vector<IndexEntry> found;
     for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path& p = it->path();
@@ -120,23 +121,32 @@ void Index() {
         if (!it->is_regular_file(ec)) continue;
         fs::path rel = p.lexically_relative(dir);
         fs::path stem = rel.parent_path() / rel.stem();
-        found.push_back({stem.generic_string(), Lower(rel.extension().string()), p});
+        found.push_back({stem.generic_string(), Lower(rel.extension().string()), p, root});
     }
     if (ec) Debug::LogWarning("Resources: could not read all of " + dir + ": " + ec.message());
-    // Sorted, so that which of two files differing only in case wins does not depend on the file system.
     std::sort(found.begin(), found.end(), [](const IndexEntry& a, const IndexEntry& b) {
         return a.file.generic_string() < b.file.generic_string();
     });
-    for (IndexEntry& e : found) {
-        auto& list = g_resources.index[Resources::NormalizePath(e.path)];
-        bool clash = std::any_of(list.begin(), list.end(),
-                                 [&](const IndexEntry& o) { return o.extension == e.extension; });
-        if (clash) {
-            Debug::LogWarning("Resources: " + e.file.string() +
-                              " has the path of another file but for case; " + "it is ignored");
-            continue;
+    return found;
+}
+
+void Index() {
+    g_resources.index.clear();
+    for (size_t root = 0; root < g_resources.roots.size(); ++root) {
+        if (g_resources.roots[root].empty()) continue;
+        for (IndexEntry& e : ListRoot(g_resources.roots[root], root)) {
+            auto& list = g_resources.index[Resources::NormalizePath(e.path)];
+            auto same = std::find_if(list.begin(), list.end(),
+                                     [&](const IndexEntry& o) { return o.extension == e.extension; });
+            if (same != list.end()) {
+                // A file of an earlier root wins quietly; within one root only case tells them apart.
+                if (same->root == root)
+                    Debug::LogWarning("Resources: " + e.file.string() +
+                                      " has the path of another file but for case; it is ignored");
+                continue;
+            }
+            list.push_back(std::move(e));
         }
-        list.push_back(std::move(e));
     }
 }
 
@@ -181,7 +191,14 @@ void Resources::Configure(const std::string& assetsDir) {
     EnsureBuiltInLoaders();
     g_resources.cache.clear();
     g_resources.pathOf.clear();
-    g_resources.assetsDir = assetsDir;
+    g_resources.roots = {assetsDir};
+#ifdef SNOOPWELL_GENERATED_ASSETS_DIR
+    // The generated pictures and sounds go with the source assets only: a test's own folder of
+    // assets must not see them.
+    std::error_code ec;
+    if (!assetsDir.empty() && fs::equivalent(assetsDir, SNOOPWELL_ASSETS_DIR, ec))
+        g_resources.roots.push_back(SNOOPWELL_GENERATED_ASSETS_DIR);
+#endif
     Index();
     SceneManager::SetSceneReader(ReadScene, SceneExists);
 }
@@ -195,7 +212,23 @@ void Resources::Refresh() {
 }
 
 const std::string& Resources::AssetsDir() {
-    return g_resources.assetsDir;
+    static const std::string none;
+    return g_resources.roots.empty() ? none : g_resources.roots.front();
+}
+
+void Resources::AddSearchRoot(const std::string& dir) {
+    if (dir.empty()) {
+        Debug::LogError("Resources.AddSearchRoot: the folder is empty");
+        return;
+    }
+    if (g_resources.roots.empty()) g_resources.roots.push_back("");  // no assets folder yet
+    g_resources.roots.push_back(dir);
+    // Cached assets stay: they came from earlier roots, which win.
+    Index();
+}
+
+const std::vector<std::string>& Resources::SearchRoots() {
+    return g_resources.roots;
 }
 
 std::string Resources::NormalizePath(const std::string& path) {
@@ -240,10 +273,14 @@ std::optional<ResourceFile> Resources::Open(const std::string& path,
     if (exts.empty()) {
         pick = it->second.empty() ? nullptr : &it->second.front();
     } else {
-        // The loader's own order of preference.
+        // The earliest root that has a file the loader reads, and in it the loader's own order of
+        // preference: a later root never overrides, whatever its file's kind.
+        size_t root = SIZE_MAX;
+        for (const IndexEntry& e : it->second)
+            if (Accepts(exts, e.extension)) root = std::min(root, e.root);
         for (const std::string& ext : exts) {
             for (const IndexEntry& e : it->second)
-                if (e.extension == ext) {
+                if (e.root == root && e.extension == ext) {
                     pick = &e;
                     break;
                 }

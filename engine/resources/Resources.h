@@ -1,6 +1,7 @@
 #pragma once
 // Built-in resources by path: "UI/Prefab/MainView" without extension, looked up case-insensitively
-// below the assets folder. The requested type chooses the loader and so the file:
+// below the assets folder and then below further search roots (the build's generated pictures and
+// sounds). The requested type chooses the loader and so the file:
 //
 //     auto text = Resources::Load<TextAsset>("Map/levels");          // assets/Map/levels.json
 //     auto view = Resources::Load<Template>("UI/Prefab/MainView");
@@ -29,8 +30,15 @@ struct ResourceFile {
 
 class Resources {
 public:
-    // Points the lookups at the assets folder and lets scenes load from it.
+    // Points the lookups at the assets folder and lets scenes load from it. The source tree's own
+    // assets folder brings the build's generated assets (SNOOPWELL_GENERATED_ASSETS_DIR) as a second
+    // root; any other folder stands alone.
     static void Configure(const std::string& assetsDir);
+    // Another folder searched after those before it: a file of the same path and extension in an
+    // earlier root wins. Indexes again.
+    static void AddSearchRoot(const std::string& dir);
+    // The assets folder first, then the added roots.
+    static const std::vector<std::string>& SearchRoots();
     // Drops the caches, the index and in-memory resources; loaders stay registered.
     static void Reset();
     // Indexes the assets folder again (files written after Configure).

@@ -15,14 +15,33 @@
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/Network.h"
+#include "engine/platform/NativePlatform.h"
+#include "engine/platform/NativeReplies.h"
 #include "native/VQSound2D.h"
 #include "native/ZRNative.h"
+#include "services/AdsManager.h"
+#include "services/PellwickHelper.h"
 
 namespace gametest {
 
 using MiniFramework::GllobalDelegate;
 using MiniFramework::MsgHandle;
+
+namespace {
+
+// Hands the native replies to the bridge, as the application root object does.
+class NativeReplyReceiver : public engine::MonoBehaviour {
+public:
+    void Awake() override {
+        RegisterMessage(engine::NativeReplies::kMethod,
+                        [](const std::string& arg) { ARDEO::ZRNative::Instance().Native_Callback(arg); });
+    }
+};
+
+}  // namespace
 
 void GameTest::ResetGameStatics() {
     ActionMap::ResetStatics();
@@ -33,6 +52,8 @@ void GameTest::ResetGameStatics() {
     Voice::ResetStatics();
     VQSound2D::ResetStatics();
     ARDEO::ZRNative::ResetInstance();
+    AdsManager::ResetStatics();
+    PellwickHelper::ResetStatics();
 }
 
 void GameTest::SetUp() {
@@ -46,7 +67,7 @@ void GameTest::SetUp() {
     SetUpGame();
 
     MsgHandle& bus = MsgHandle::Instance();
-    for (Define::Msg msg : {Define::Msg::LEVEL_END, Define::Msg::SELECT_ERROR})
+    for (Define::Msg msg : {Define::Msg::LEVEL_END, Define::Msg::SELECT_ERROR, Define::Msg::RESET_MARK})
         bus.Add(msg, GllobalDelegate<>(this, [this, msg] { messages_.push_back({msg, {}}); }));
     bus.Add(Define::Msg::SHOW_ACTION,
             GllobalDelegate<std::vector<std::string>>(this, [this](std::vector<std::string> answers) {
@@ -59,6 +80,8 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     engine::Engine::RemoveFrameHook(bubbleHook_);
     engine::Engine::Shutdown();
+    engine::Network::Reset();
+    native_ = nullptr;
     MsgHandle::SetInstance(nullptr);
     ResetGameStatics();
     log_.reset();
@@ -100,6 +123,29 @@ bool GameTest::Tap(const std::string& path) {
     return false;
 }
 
+bool GameTest::ReachChoice(int n, float maxSeconds) {
+    return RunUntil([this, n] { return Count(Define::Msg::SHOW_ACTION) >= n; }, maxSeconds);
+}
+
+bool GameTest::TapAnswer(int i) {
+    return Tap("UiRoot/MainView(Clone)/Actions/" + std::to_string(i));
+}
+
+engine::ScriptedNativeLibrary& GameTest::ScriptNative() {
+    if (native_) return *native_;
+    auto library = std::make_unique<engine::ScriptedNativeLibrary>();
+    native_ = library.get();
+    engine::NativePlatform::Set(std::move(library));
+    engine::Network::SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::GameObject* receiver = engine::GameObject::New(engine::NativeReplies::kReceiver);
+    receiver->AddComponent<NativeReplyReceiver>();
+    engine::Object::DontDestroyOnLoad(receiver);
+    engine::GameObject* ads = engine::GameObject::New("Ads");
+    ads->AddComponent<AdsManager>();
+    engine::Object::DontDestroyOnLoad(ads);
+    return *native_;
+}
+
 int GameTest::Count(Define::Msg msg) const {
     return static_cast<int>(std::count_if(messages_.begin(), messages_.end(),
                                           [msg](const BusMessage& m) { return m.msg == msg; }));
@@ -110,6 +156,15 @@ std::vector<std::string> GameTest::LoggedErrors() const {
     for (const engine::LogEntry& entry : log_->Entries())
         if (entry.type == engine::LogType::Error) errors.push_back(entry.message);
     return errors;
+}
+
+std::string GameTest::ErrorText() const {
+    std::string text;
+    for (const std::string& e : LoggedErrors())
+        if (e.find("there is no resource") == std::string::npos &&
+            e.find("no asset of the field's type") == std::string::npos)
+            text += e + "\n";
+    return text;
 }
 
 }  // namespace gametest

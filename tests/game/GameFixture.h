@@ -11,6 +11,7 @@
 
 #include "data/Define.h"
 #include "engine/core/Debug.h"
+#include "engine/platform/ScriptedNativeLibrary.h"
 
 namespace gametest {
 
@@ -39,13 +40,23 @@ protected:
     bool Tap(const std::string& path);
     const std::string& TapError() const { return tapError_; }
 
-    // LEVEL_END, SELECT_ERROR and SHOW_ACTION as they were sent since SetUp.
+    // Steps until the n-th choice (from 1) since SetUp has been offered; false after maxSeconds.
+    bool ReachChoice(int n, float maxSeconds = 90);
+    // Taps the cell of answer i (from 0) on the play screen.
+    bool TapAnswer(int i);
+    // From here on the native side is a scripted one, and the game is online with what the boot keeps
+    // across scenes for adverts: the object the native replies go to and the advert manager.
+    engine::ScriptedNativeLibrary& ScriptNative();
+
+    // LEVEL_END, SELECT_ERROR, SHOW_ACTION and RESET_MARK as they were sent since SetUp.
     const std::vector<BusMessage>& Messages() const { return messages_; }
     int Count(Define::Msg msg) const;
     // Each text the speech bubble came to show, in order (a text shown twice in a row counts once).
     const std::vector<std::string>& BubbleTexts() const { return bubbleTexts_; }
     // Error lines logged since SetUp.
     std::vector<std::string> LoggedErrors() const;
+    // The same one a line, leaving out the pictures that are not drawn yet: for failure messages.
+    std::string ErrorText() const;
 
 private:
     static void ResetGameStatics();
@@ -56,6 +67,7 @@ private:
     std::vector<std::string> bubbleTexts_;
     std::string tapError_;
     int bubbleHook_ = 0;
+    engine::ScriptedNativeLibrary* native_ = nullptr;
 };
 
 }  // namespace gametest

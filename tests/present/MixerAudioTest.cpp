@@ -231,15 +231,16 @@ TEST(LowPass, PassesLowFrequenciesAndCutsHighOnes) {
         float minGain, maxGain;
     };
     const Case cases[] = {
-        {800, true, 0.0f, 0.1f},       // the top of the band is all but gone
-        {800, false, 0.99f, 1.01f},     // a steady level comes through
-        {30000, true, 1.0f, 1.0f},      // at or above the Nyquist rate nothing is filtered
-        {-5, false, 0.99f, 1.01f},      // a nonsense cutoff does not silence a steady level
+        {800, true, 0.0f, 0.1f},     // the top of the band is all but gone
+        {800, false, 0.99f, 1.01f},  // a steady level comes through
+        {30000, true, 1.0f, 1.0f},   // at or above the Nyquist rate nothing is filtered
+        {-5, false, 0.99f, 1.01f},   // a nonsense cutoff does not silence a steady level
     };
     for (const Case& c : cases) {
         std::vector<int16_t> samples(kFrames * 2);
         for (int i = 0; i < kFrames; ++i)
-            samples[i * 2] = samples[i * 2 + 1] = static_cast<int16_t>(c.alternating && i % 2 ? -10000 : 10000);
+            samples[i * 2] = samples[i * 2 + 1] =
+                static_cast<int16_t>(c.alternating && i % 2 ? -10000 : 10000);
         float state[2] = {0, 0};
         LowPassInPlace(samples.data(), kFrames, 2, LowPassAlpha(c.cutoff, kRate), state);
         // Past the filter's settling, the loudest sample of the last stretch against the input's 10000.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,11 @@
 #include "support/EngineFixture.h"
 
 extern char** environ;
+
+// SDL opens a session bus connection for the window and never closes it; that is not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 using namespace engine;
 
@@ -51,12 +57,12 @@ TEST(InputMapping, WindowPixelsBecomeScreenPixelsFromTheBottomLeft) {
         bool inside;
     };
     const Case cases[] = {
-        {{230, 0}, {0, 2340}, true},        // the game screen's top left
-        {{500, 585}, {540, 1170}, true},    // its middle
-        {{770, 1170}, {1080, 0}, true},     // its bottom right
+        {{230, 0}, {0, 2340}, true},         // the game screen's top left
+        {{500, 585}, {540, 1170}, true},     // its middle
+        {{770, 1170}, {1080, 0}, true},      // its bottom right
         {{365, 292.5f}, {270, 1755}, true},  // a quarter in from the left and the top
-        {{100, 585}, {0, 1170}, false},     // in the left bar: held on the edge
-        {{990, -40}, {1080, 2340}, false},  // beyond the top right corner
+        {{100, 585}, {0, 1170}, false},      // in the left bar: held on the edge
+        {{990, -40}, {1080, 2340}, false},   // beyond the top right corner
     };
     for (const Case& c : cases) {
         InputFeeder::Point p = InputFeeder::MapPointer(WideWindow(), c.window);
@@ -73,9 +79,15 @@ TEST(InputMapping, KeysMapToTheEnginesKeysWithEscapeAsTheBackKey) {
         KeyCode key;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},  {SDLK_a, KeyCode::A},
-        {SDLK_z, KeyCode::Z},           {SDLK_7, KeyCode::Alpha7},        {SDLK_KP_ENTER, KeyCode::Return},
-        {SDLK_F12, KeyCode::F12},       {SDLK_RSHIFT, KeyCode::LeftShift}, {SDLK_BACKSPACE, KeyCode::Backspace},
+        {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_AC_BACK, KeyCode::Escape},
+        {SDLK_a, KeyCode::A},
+        {SDLK_z, KeyCode::Z},
+        {SDLK_7, KeyCode::Alpha7},
+        {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_F12, KeyCode::F12},
+        {SDLK_RSHIFT, KeyCode::LeftShift},
+        {SDLK_BACKSPACE, KeyCode::Backspace},
         {SDLK_CAPSLOCK, KeyCode::None},
     };
     for (const Case& c : cases) EXPECT_EQ(InputFeeder::KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
@@ -132,7 +144,7 @@ TEST_F(InputFeederTest, MousePressesOnTheGameScreenOnlyAndReleasesWherePressesWe
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_NEAR(Input::MousePosition().x, 540, 0.5f);
     EXPECT_NEAR(Input::MousePosition().y, 1170, 0.5f);
-    Mouse(SDL_MOUSEMOTION, 100, 585);  // dragged off into the bar...
+    Mouse(SDL_MOUSEMOTION, 100, 585);    // dragged off into the bar...
     Mouse(SDL_MOUSEBUTTONUP, 100, 585);  // ...and let go there: the press still ends
     Frame();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
@@ -264,7 +276,8 @@ TEST(FramePacerTest, WaitsOutTheFrameAtTheTargetRateWithoutDrifting) {
             pacer.BeginFrame(now);
             now += 0.004;  // the frame's work
             double wait = pacer.WaitAfter(now, c.fps);
-            EXPECT_NEAR(wait, c.period - 0.004 - (frame ? 0.001 : 0), 1e-9) << c.fps << " fps, frame " << frame;
+            EXPECT_NEAR(wait, c.period - 0.004 - (frame ? 0.001 : 0), 1e-9)
+                << c.fps << " fps, frame " << frame;
             now += wait + 0.001;  // every wait oversleeps a little; the next frame makes it up
         }
         EXPECT_NEAR(now, 100 * c.period + 0.001, 1e-9) << c.fps << " fps";
@@ -275,7 +288,8 @@ TEST(FramePacerTest, ALateFrameMovesTheScheduleInsteadOfRushingTheNextOnes) {
     FramePacer pacer(0.0);
     EXPECT_NEAR(pacer.WaitAfter(0.010, 30), 1.0 / 30 - 0.010, 1e-9);
     EXPECT_DOUBLE_EQ(pacer.WaitAfter(0.300, 30), 0.0);
-    EXPECT_NEAR(pacer.WaitAfter(0.310, 30), 1.0 / 30 - 0.010, 1e-9) << "a full frame again after the late one";
+    EXPECT_NEAR(pacer.WaitAfter(0.310, 30), 1.0 / 30 - 0.010, 1e-9)
+        << "a full frame again after the late one";
 }
 
 TEST(WindowSize, FitsTheDisplayWithTheGameScreensShape) {
@@ -328,13 +342,18 @@ protected:
         int fds[2];
         if (::pipe(fds) != 0) return;
         std::string fd = std::to_string(fds[1]);
-        const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                              nullptr};
+        const char* args[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "800x600x24", "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        int rc = posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
+        // The server is not ours to instrument: what is preloaded into the tests stays out of it.
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.push_back(*e);
+        env.push_back(nullptr);
+        int rc = posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, const_cast<char**>(args), env.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         std::string number;
@@ -358,6 +377,10 @@ protected:
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Software drawing straight into the X window: the virtual display's GL stack does not run well
+        // under the sanitizers.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         EngineTest::SetUp();
         auto* camera = GameObject::New("Main Camera")->AddComponent<Camera>();
         camera->backgroundColor = Color(1, 0, 0, 1);

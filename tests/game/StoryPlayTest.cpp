@@ -1,0 +1,90 @@
+// The first story and its side story played whole on the shipped content: from "Begin" to the level's
+// end with the right answers tapped on the play screen, the spoken lines in the story's order, and the
+// player's progress stored.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MiniFramework/ActionMap.h"
+#include "MiniFramework/Map.h"
+#include "data/Common.h"
+#include "data/UserData.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/GameFixture.h"
+
+namespace {
+
+struct LevelCase {
+    const char* name;
+    int level;
+    int sideStoryLevelIndex;  // -1: a story level
+    std::vector<int> rightAnswers;
+    std::vector<std::string> spokenKeys;  // text keys in the order the bubble shows them
+};
+
+// The right answers and spoken lines of the story outline, checked against assets/Map/levels.json.
+const LevelCase kLevels[] = {
+    {"Level1001", 1001, -1, {0, 0}, {"100100", "100101", "100102"}},
+    {"Level1002", 1002, -1, {1, 0}, {"100200"}},
+    {"Level1003", 1003, -1, {1, 1}, {"100300"}},
+    {"Level2001", 2001, 0, {0, 0}, {"101600", "101601", "101602", "101605", "101606", "101609"}},
+    {"Level2002", 2002, 1, {0, 1}, {"101700", "101701", "101702", "101703", "101706", "101708"}},
+    {"Level2003", 2003, 2, {0, 0}, {"101800", "101801", "101802", "101803", "101804", "101805"}},
+};
+
+// Where the player stands before the level: the level is the highest one reached so far.
+constexpr int kStoryLevelBeforeSideStory = 1002;
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+class StoryPlay : public gametest::GameTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(StoryPlay, RightAnswersPlayTheLevelToItsEndSpeakingItsLinesInOrder) {
+    const LevelCase& c = GetParam();
+    const bool sideStory = c.sideStoryLevelIndex >= 0;
+    const int storyLevel = sideStory ? kStoryLevelBeforeSideStory : c.level;
+    UserData::Single().SetMaxUnlockLevel(storyLevel);
+    UserData::Single().SetCurrLevel(storyLevel);
+    if (sideStory) {
+        ActionMap::IsInBranch = true;
+        ActionMap::BranchIndex = 0;
+        ActionMap::BranchLevelIndex = c.sideStoryLevelIndex;
+        ActionMap::BranchLevelId = c.level;
+    }
+
+    ASSERT_TRUE(LoadScene("GameScene"));
+    for (size_t i = 0; i < c.rightAnswers.size(); ++i) {
+        ASSERT_TRUE(ReachChoice(static_cast<int>(i) + 1)) << "choice " << i + 1 << " never came\n"
+                                                          << ErrorText();
+        EXPECT_EQ(Map::currRoomId, c.level);
+        ASSERT_TRUE(TapAnswer(c.rightAnswers[i])) << TapError();
+    }
+    ASSERT_TRUE(RunUntil([this] { return Count(Define::Msg::LEVEL_END) > 0; }, 90))
+        << "the level never ended\n"
+        << ErrorText();
+    Seconds(3);  // nothing more comes of the end
+
+    EXPECT_EQ(Count(Define::Msg::LEVEL_END), 1);
+    EXPECT_EQ(Count(Define::Msg::SELECT_ERROR), 0);
+    EXPECT_EQ(Count(Define::Msg::SHOW_ACTION), static_cast<int>(c.rightAnswers.size()));
+    std::vector<std::string> spoken;
+    for (const std::string& key : c.spokenKeys) spoken.push_back(Common::GetString(key, "english"));
+    EXPECT_EQ(Lines(BubbleTexts()), Lines(spoken));
+    EXPECT_EQ(ErrorText(), "");
+
+    // Read back from the store, not from the live player state.
+    UserData::Release();
+    EXPECT_EQ(UserData::Single().CurrLevel(), storyLevel);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(UserData::KeyName(UserData::KEY::MAX_UNLOCK_LEVEL)),
+              sideStory ? storyLevel : c.level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstStory, StoryPlay, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
