@@ -55,6 +55,15 @@ bool Window::Open() {
         return false;
     }
     videoStarted_ = true;
+    // With no display SDL falls back to drawing nowhere; a window nobody sees is not what was asked for,
+    // unless that driver was asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted)) {
+        Debug::LogError("No display to open the window on (is DISPLAY set?)");
+        Close();
+        return false;
+    }
     int w = options_.width, h = options_.height;
     if (w <= 0 || h <= 0) {
         SDL_Rect usable{};
