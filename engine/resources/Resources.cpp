@@ -43,7 +43,7 @@ struct BuiltIn {
 };
 
 struct ResourceState {
-    std::vector<std::string> roots;  // the assets folder first
+    std::vector<std::string> roots;                        // the assets folder first
     std::map<std::string, std::vector<IndexEntry>> index;  // by normalised path
     std::map<std::string, std::vector<BuiltIn>> builtIns;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
