@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/present/OverlayContext.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 
@@ -41,6 +42,26 @@ void CameraController::Start() {
                        },
                        0.0f, kFirstFadeSeconds)
         .SetTarget(this);
+}
+
+void CameraController::OnOverlayDraw(void* context) {
+    auto* overlay = static_cast<engine::OverlayContext*>(context);
+    if (!overlay || !IsFading || !FadeTexture) return;
+    const float sw = static_cast<float>(overlay->ScreenWidth()),
+                sh = static_cast<float>(overlay->ScreenHeight());
+    const float tw = static_cast<float>(FadeTexture->Width()), th = static_cast<float>(FadeTexture->Height());
+    if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) return;
+    // Scaled to cover the screen: the texture's surplus side is cropped around its middle.
+    engine::Rect uv{0, 0, 1, 1};
+    const float screenAspect = sw / sh, textureAspect = tw / th;
+    if (textureAspect > screenAspect) {
+        uv.width = screenAspect / textureAspect;
+        uv.x = (1 - uv.width) / 2;
+    } else if (textureAspect < screenAspect) {
+        uv.height = textureAspect / screenAspect;
+        uv.y = (1 - uv.height) / 2;
+    }
+    overlay->DrawTexture(engine::Rect{0, 0, sw, sh}, FadeTexture, engine::Color(1, 1, 1, FadeAlpha), uv);
 }
 
 void CameraController::OnDestroy() {

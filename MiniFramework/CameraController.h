@@ -58,6 +58,8 @@ class CameraController : public engine::MonoBehaviour {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // While a fade runs, FadeTexture covers the screen at FadeAlpha.
+    void OnOverlayDraw(void* context) override;
     void Fields(engine::FieldVisitor& f) { f.Field("FadeTexture", FadeTexture); }
 
     // Orthographic size = the base design size 18, adapted to the screen.

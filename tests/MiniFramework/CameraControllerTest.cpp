@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/present/OverlayContext.h"
 #include "support/EngineFixture.h"
 
 using engine::Vector3;
@@ -253,6 +254,54 @@ TEST_F(CameraControllerTest, OpeningFadeThenAFadeShowsTheCoverAndRemovesItAtOnce
     EXPECT_FALSE(camera->IsFading) << "the cover goes as the fade completes, though opaque";
     EXPECT_FLOAT_EQ(camera->FadeAlpha, 1);
     EXPECT_EQ(calls, 1);
+}
+
+// Records what a hook draws on top of the frame.
+class RecordingOverlay : public engine::OverlayContext {
+public:
+    struct Draw {
+        engine::Rect rect, uv;
+        engine::Color tint;
+    };
+    std::vector<Draw> draws;
+    int ScreenWidth() const override { return 1526; }
+    int ScreenHeight() const override { return 2726; }
+    void FillRect(engine::Rect, engine::Color) override {}
+    void FillScreen(engine::Color) override {}
+    void DrawTexture(engine::Rect rect, const std::shared_ptr<engine::Texture>&, engine::Color tint,
+                     engine::Rect uv) override {
+        draws.push_back({rect, uv, tint});
+    }
+    SDL_Renderer* Renderer() const override { return nullptr; }
+    int PixelWidth() const override { return 1526; }
+    int PixelHeight() const override { return 2726; }
+};
+
+TEST_F(CameraControllerTest, TheCoverIsDrawnOverTheWholeScreenOnlyWhileAFadeRuns) {
+    CameraController* camera = MakeCamera();
+    camera->FadeTexture = std::make_shared<engine::Texture2D>(400, 200);  // wider than the screen
+    RecordingOverlay overlay;
+    camera->OnOverlayDraw(&overlay);
+    EXPECT_TRUE(overlay.draws.empty()) << "the opening fade draws nothing";
+
+    camera->FadeTo(Count(), 0, 1, 1, 0);
+    Seconds(0.5f);
+    camera->OnOverlayDraw(&overlay);
+    ASSERT_EQ(overlay.draws.size(), 1u);
+    const RecordingOverlay::Draw& d = overlay.draws[0];
+    EXPECT_EQ(d.rect, engine::Rect(0, 0, 1526, 2726));
+    EXPECT_NEAR(d.tint.a, camera->FadeAlpha, 1e-6f);
+    EXPECT_GT(d.tint.a, 0.2f);
+    // Covering, not stretched: only the texture's middle part, as tall as it is.
+    EXPECT_NEAR(d.uv.height, 1, 1e-6f);
+    EXPECT_NEAR(d.uv.width, (1526.0f / 2726) / 2, 1e-4f);
+    EXPECT_NEAR(d.uv.x + d.uv.width / 2, 0.5f, 1e-4f);
+
+    Seconds(0.7f);
+    overlay.draws.clear();
+    camera->OnOverlayDraw(&overlay);
+    camera->OnOverlayDraw(nullptr);  // headless: nothing to draw into
+    EXPECT_TRUE(overlay.draws.empty()) << "gone once the fade completed";
 }
 
 TEST_F(CameraControllerTest, ResetDataDropsRunningAndWaitingEffectsAndGoesBackToTheSavedPlace) {
