@@ -76,6 +76,17 @@ public:
     // Which level tags a tracking event: the current one, the highest unlocked one, or the one before.
     enum class LevelType { CURR_LEVEL = 0, MAX_UNLOCK_LEVEL = 1, LAST_LEVEL = 2 };
     enum class BranchPopAction { POP = 0, CLICK_AD = 1, INTO_BRANCH = 2 };
+    // Why coins were paid through the coin counter.
+    enum class CoinChange {
+        None = 0,
+        DressSkin = 1,
+        DressFurniture = 2,
+        CoinRelive = 3,
+        CoinReward = 4,
+        GameSuccess = 5,
+        CoinDouble = 6,
+        CoinTip = 7,
+    };
     // Where an outfit was won, and where a furniture piece was won.
     enum class SkinSource { SETTLEMENT = 1, DRESSUP = 2, FURNITURE = 3 };
     enum class Furniture { RESULT = 1, FURNITURE = 2 };

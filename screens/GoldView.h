@@ -3,6 +3,7 @@
 // UI root. It shows the stored balance and is the one way coins are paid where the player sees it:
 // AddGold stores the new balance at once, flies three coins from the paying element to the counter's
 // icon and counts the shown number up. A scene change frees it; the next Show makes a fresh one.
+#include "data/UserData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -16,16 +17,7 @@ class GoldView : public engine::MonoBehaviour {
 
 public:
     // Why coins were paid; reported by the payer, not acted on by the counter.
-    enum class CoinChange {
-        None = 0,
-        DressSkin = 1,
-        DressFurniture = 2,
-        CoinRelive = 3,
-        CoinReward = 4,
-        GameSuccess = 5,
-        CoinDouble = 6,
-        CoinTip = 7,
-    };
+    using CoinChange = UserData::CoinChange;
 
     static constexpr const char* kTemplate = "UI/Prefab/GoldView";
     static constexpr float kNotchDrop = 85.0f;
