@@ -42,6 +42,8 @@ void API::LoadScene(Scene scene) {
     DressSceneController::IsShowingEffect = false;
     UserData::IsRelife = false;
     Voice::ResetBgMusic();
+    // Home ends a side story; the level scene keeps the mode its caller set.
+    if (scene == Scene::DRESSSCENE) ActionMap::IsInBranch = false;
     engine::SceneManager::LoadScene(SceneName(scene));
 }
 
