@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "GameRun.h"
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
@@ -30,28 +26,10 @@ std::pair<int, int> PngSize(const fs::path& file) {
     return {be(16), be(20)};
 }
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public e2e::GameRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("snoopwell-shot-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     // Runs the game headless with the arguments; answers its exit status, with standard error in errors.
-    int Run(const std::string& args) {
-        std::string cmd = std::string(SNOOPWELL_EXE) + " --headless --data-dir " + (dir_ / "data").string() +
-                          " " + args + " > /dev/null 2> " + (dir_ / "stderr.txt").string();
-        int status = std::system(cmd.c_str());
-        std::ifstream in(dir_ / "stderr.txt");
-        std::ostringstream text;
-        text << in.rdbuf();
-        errors = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path dir_;
+    int Run(const std::string& args) { return GameRun::Run("--headless " + args, errors); }
     std::string errors;
 };
 
@@ -61,25 +39,24 @@ TEST_F(Screenshot, HeadlessRunWritesTheLastFrameAtTheScreenSize) {
         int w, h;
     };
     for (const Case& c : {Case{"", 1080, 2340}, Case{"360x780", 360, 780}}) {
-        fs::path png = dir_ / ("shot" + c.screen + ".png");
+        fs::path png = Dir() / ("shot" + c.screen + ".png");
         std::string args = "--seconds 0.5 --screenshot " + png.string();
         if (!c.screen.empty()) args += " --screen " + c.screen;
         EXPECT_EQ(Run(args), 0) << errors;
         EXPECT_EQ(PngSize(png), std::make_pair(c.w, c.h)) << c.screen;
     }
-    EXPECT_NE(Run("--seconds 0 --screenshot " + (dir_ / "no" / "such" / "folder.png").string()), 0);
+    EXPECT_NE(Run("--seconds 0 --screenshot " + (Dir() / "no" / "such" / "folder.png").string()), 0);
     EXPECT_NE(errors.find("screenshot"), std::string::npos) << errors;
 }
 
 TEST_F(Screenshot, ScriptLineWritesAPictureOrFailsNamingItsLine) {
-    std::ofstream(dir_ / "play.txt") << "screen 300x600\nrun 0.2\nscreenshot "
-                                     << (dir_ / "title.png").string() << "\nrun 0.1\n";
-    EXPECT_EQ(Run("--script " + (dir_ / "play.txt").string()), 0) << errors;
-    EXPECT_EQ(PngSize(dir_ / "title.png"), std::make_pair(300, 600));
+    const auto play = Write(
+        "play.txt", "screen 300x600\nrun 0.2\nscreenshot " + (Dir() / "title.png").string() + "\nrun 0.1\n");
+    EXPECT_EQ(Run("--script " + play.string()), 0) << errors;
+    EXPECT_EQ(PngSize(Dir() / "title.png"), std::make_pair(300, 600));
 
-    std::ofstream(dir_ / "bad.txt") << "run 0.1\nscreenshot " << (dir_ / "missing" / "x.png").string()
-                                    << "\n";
-    EXPECT_EQ(Run("--script " + (dir_ / "bad.txt").string()), 1);
+    const auto bad = Write("bad.txt", "run 0.1\nscreenshot " + (Dir() / "missing" / "x.png").string() + "\n");
+    EXPECT_EQ(Run("--script " + bad.string()), 1);
     EXPECT_NE(errors.find("line 2"), std::string::npos) << errors;
 }
 
