@@ -13,6 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/present/OffscreenRenderer.h"
 #include "engine/present/Window.h"
 #include "services/ApplicationScene.h"
@@ -28,6 +29,7 @@ struct Options {
     std::string scene;       // empty: the game's first scene
     int width = 1080, height = 2340;
     float seconds = 5.0f;
+    bool secondsGiven = false;  // a window runs until closed unless told how long
 };
 
 bool ParseScreen(const std::string& text, int& w, int& h) {
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
             if (!next(v)) return Usage("--seconds needs a number");
             opt.seconds = std::strtof(v.c_str(), &end);
             if (end == v.c_str() || *end != '\0' || opt.seconds < 0) return Usage("--seconds needs a number");
+            opt.secondsGiven = true;
         } else if (a == "--script") {
             if (!next(opt.script)) return Usage("--script needs a file");
         } else if (a == "--screenshot") {
@@ -117,11 +120,19 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(opt.scene.empty() ? GameScenes().front() : opt.scene);
     int status = 0;
     if (!opt.headless) {
+        // Unscaled, so that a game that stops its clock (an advert's pause) still ends on time.
+        int timer = 0;
+        if (opt.secondsGiven)
+            timer = engine::Engine::AddFrameHook(engine::FramePhase::Input, [seconds = opt.seconds] {
+                if (engine::Time::UnscaledTime() >= seconds && !engine::Application::IsQuitRequested())
+                    engine::Application::Quit();
+            });
         engine::Window window;
         if (!window.Run()) {
             std::fprintf(stderr, "snoopwell: the window did not open; --headless runs without a display\n");
             status = 1;
         }
+        if (timer) engine::Engine::RemoveFrameHook(timer);
     } else if (script) {
         // One frame so that the first scene is there when the script starts.
         engine::Engine::Step(1.0f / 30.0f);
