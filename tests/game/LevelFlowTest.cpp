@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ struct StaminaCase {
     int rule;  // UserData::stamina_cooldown
     int cost;
 };
+// Named in test output by its case name, not its bytes.
+void PrintTo(const StaminaCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrongAnswer : public LevelFlow, public ::testing::WithParamInterface<StaminaCase> {};
 
@@ -184,6 +189,10 @@ struct VideoCase {
     const char* toastKey;  // nullptr: no toast
     std::vector<std::string> events;
 };
+// Named in test output by its case name, not its bytes.
+void PrintTo(const VideoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LockedAnswer : public LevelFlow, public ::testing::WithParamInterface<VideoCase> {};
 
@@ -271,6 +280,10 @@ struct InterstitialCase {
     int rightAnswers[2];
     bool lockedAnswer;  // the second choice has a third answer
 };
+// Named in test output by its case name, not its bytes.
+void PrintTo(const InterstitialCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Interstitial : public LevelFlow, public ::testing::WithParamInterface<InterstitialCase> {};
 

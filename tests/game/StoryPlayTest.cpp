@@ -3,6 +3,7 @@
 // player's progress stored.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct LevelCase {
     std::vector<int> rightAnswers;
     std::vector<std::string> spokenKeys;  // text keys in the order the bubble shows them
 };
+// Named in test output by its case name, not its bytes.
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The right answers and spoken lines of the story outline, checked against assets/Map/levels.json.
 const LevelCase kLevels[] = {
