@@ -6,14 +6,13 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "LevelEngineFixture.h"
 #include "MiniFramework/CameraController.h"
 #include "MiniFramework/Map.h"
 #include "MiniFramework/MapCamera.h"
-#include "MiniFramework/MiniFrameworkComponents.h"
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/Role.h"
 #include "MiniFramework/TalkView.h"
@@ -23,13 +22,9 @@
 #include "data/UserData.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/NativePlatform.h"
-#include "engine/platform/ScriptedNativeLibrary.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/world/Camera.h"
-#include "native/ZRNative.h"
 #include "services/PellwickHelper.h"
-#include "support/EngineFixture.h"
 
 using engine::Vector3;
 using MiniFramework::GllobalDelegate;
@@ -54,19 +49,10 @@ const std::string kFail = R"({"Id": 8, "n": "Fail"})";
 
 // A runner, a story camera, a map camera, one actor "Cat" and a tracking client that never starts (its
 // object is inactive), so the runner's reports wait in its queue where the test reads them.
-class ActionMapTest : public enginetest::EngineTest {
+class ActionMapTest : public leveltest::LevelEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ResetStatics();
-        MsgHandle::SetInstance(std::make_shared<MsgHandle>());
-        RegisterMiniFrameworkComponents();
-        UserData::Release();
-        ARDEO::ZRNative::ResetInstance();
-        engine::NativePlatform::Set(std::make_unique<engine::ScriptedNativeLibrary>());
-        engine::GameObject* tracking = engine::GameObject::New(PellwickHelper::ObjectName);
-        tracking->AddComponent<PellwickHelper>();
-        tracking->SetActive(false);
+        LevelEngineTest::SetUp();
 
         engine::GameObject* story = engine::GameObject::New("StoryCamera");
         story->AddComponent<engine::Camera>()->orthographicSize = 5;
@@ -91,19 +77,8 @@ protected:
                                                             heard.push_back(text);
                                                         }));
     }
-    void TearDown() override {
-        Role::ClearAll();
-        ResetStatics();
-        UserData::Release();
-        EngineTest::TearDown();
-        ARDEO::ZRNative::ResetInstance();
-        engine::NativePlatform::Reset();
-        MsgHandle::SetInstance(nullptr);
-    }
-    static void ResetStatics() {
-        ActionMap::ResetStatics();
-        Map::ResetStatics();
-        PellwickHelper::ResetStatics();
+    void ResetStatics() override {
+        LevelEngineTest::ResetStatics();
         UserData::stamina_cooldown = 0;
     }
 

@@ -3,29 +3,21 @@
 #include "MiniFramework/GameLoad.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "LevelEngineFixture.h"
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/Map.h"
-#include "MiniFramework/MiniFrameworkComponents.h"
 #include "MiniFramework/MsgHandle.h"
-#include "MiniFramework/Role.h"
 #include "MiniFramework/TimerManager.h"
 #include "data/Define.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/NativePlatform.h"
-#include "engine/platform/ScriptedNativeLibrary.h"
 #include "engine/resources/Resources.h"
-#include "native/ZRNative.h"
 #include "services/PellwickHelper.h"
-#include "support/EngineFixture.h"
 
 using MiniFramework::GllobalDelegate;
 using MiniFramework::MsgHandle;
@@ -38,27 +30,11 @@ std::string Level(int index) {
 
 // Levels 1001, 1003 and 2003 in an otherwise empty assets folder; a tracking client that never starts
 // keeps the reports where the test reads them.
-class GameLoadTest : public enginetest::EngineTest {
+class GameLoadTest : public leveltest::LevelEngineTest {
 protected:
-    std::filesystem::path assets;
-
-    void Configure(engine::EngineOptions& o) override {
-        assets =
-            std::filesystem::temp_directory_path() / ("gameload-test-assets-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(assets);
-        o.assetsDir = assets.string();
-    }
+    void Configure(engine::EngineOptions& o) override { UseEmptyAssets(o, "gameload-test-assets"); }
     void SetUp() override {
-        EngineTest::SetUp();
-        ResetStatics();
-        MsgHandle::SetInstance(std::make_shared<MsgHandle>());
-        RegisterMiniFrameworkComponents();
-        UserData::Release();
-        ARDEO::ZRNative::ResetInstance();
-        engine::NativePlatform::Set(std::make_unique<engine::ScriptedNativeLibrary>());
-        engine::GameObject* tracking = engine::GameObject::New(PellwickHelper::ObjectName);
-        tracking->AddComponent<PellwickHelper>();
-        tracking->SetActive(false);
+        LevelEngineTest::SetUp();
         engine::Resources::AddBuiltIn(
             "Map/levels", "{\"levels\": [" + Level(1001) + "," + Level(1003) + "," + Level(2003) + "]}",
             ".json");
@@ -69,22 +45,6 @@ protected:
                                   GllobalDelegate<UserData::GameStartType>(
                                       this, [this](UserData::GameStartType type) { tags.push_back(type); }));
     }
-    void TearDown() override {
-        MiniFramework::Role::ClearAll();
-        ResetStatics();
-        UserData::Release();
-        EngineTest::TearDown();
-        ARDEO::ZRNative::ResetInstance();
-        engine::NativePlatform::Reset();
-        MsgHandle::SetInstance(nullptr);
-        std::filesystem::remove_all(assets);
-    }
-    static void ResetStatics() {
-        ActionMap::ResetStatics();
-        Map::ResetStatics();
-        PellwickHelper::ResetStatics();
-    }
-
     // The play scene's objects; its components start with the next frame.
     GameLoad* Scene(bool isEdit = false) {
         engine::GameObject* stage = engine::GameObject::New("Stage");

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "MiniFramework/ActionMap.h"
-#include "MiniFramework/MessageBox.h"
 #include "MiniFramework/MiniFrameworkComponents.h"
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/Role.h"
@@ -29,12 +28,14 @@
 #include "screens/Widget/NewLevelProgress.h"
 #include "services/AdsManager.h"
 #include "services/PellwickHelper.h"
+#include "support/AdvertScript.h"
 
 namespace {
 
+using adverttest::AdEvents;
+using adverttest::Toasts;
 using MiniFramework::GllobalDelegate;
 using MiniFramework::MsgHandle;
-using AdsReply = engine::ScriptedNativeLibrary::Reply;
 
 constexpr int kLevel = 1003;
 constexpr int kChoiceId = 1;
@@ -149,26 +150,7 @@ protected:
         engine::Input::SetMouseButton(0, false);
         Frames(1);
     }
-    static std::vector<std::string> Toasts() {
-        std::vector<std::string> out;
-        for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("MessageBox"))
-            if (auto* box = go->GetComponent<MessageBox>()) out.push_back(box->message);
-        return out;
-    }
-    static std::vector<std::string> AdEvents() {
-        std::vector<std::string> out;
-        for (auto it = PellwickHelper::list.rbegin(); it != PellwickHelper::list.rend(); ++it)
-            if (it->key == "interstitial" || it->key == "rewardedVideo")
-                out.push_back(it->key + " " + it->param[0].Text() + " " + it->param[1].Text() + " " +
-                              it->param[2].Text());
-        return out;
-    }
-    void VideoReady(std::vector<int> replies) {
-        native->SetAnswer(ARDEO::IS_REWARDED_VIDEO_READY, "1");
-        std::vector<AdsReply> script;
-        for (int action : replies) script.push_back({0, "net", action, 1});
-        native->SetReplies(ARDEO::SHOW_REWARDED_VIDEO, script);
-    }
+    void VideoReady(std::vector<int> replies) { adverttest::ScriptVideo(*native, replies); }
     std::string AnimatorState() const {
         return View()->ani ? View()->ani->GetCurrentAnimatorStateInfo(0).name : "";
     }

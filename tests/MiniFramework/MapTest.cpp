@@ -3,17 +3,14 @@
 #include "MiniFramework/Map.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "LevelEngineFixture.h"
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/MainView.h"
 #include "MiniFramework/MapCamera.h"
-#include "MiniFramework/MiniFrameworkComponents.h"
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/Role.h"
 #include "MiniFramework/UIManager.h"
@@ -24,7 +21,6 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "engine/world/Camera.h"
-#include "support/EngineFixture.h"
 
 using MiniFramework::GllobalDelegate;
 using MiniFramework::MsgHandle;
@@ -46,21 +42,13 @@ std::string Room(int index) {
 // Levels 1001 (index 1001), 1005 (index 1074) and the side-story level 2003, with an empty assets
 // folder so that only these levels, rooms and screens exist. 1001 is repeated later in the document;
 // 1002 has a script but no room, 1003 a room but no script.
-class MapTest : public enginetest::EngineTest {
+class MapTest : public leveltest::LevelEngineTest {
 protected:
-    std::filesystem::path assets;
+    MapTest() : LevelEngineTest(Native::None) {}
 
-    void Configure(engine::EngineOptions& o) override {
-        assets = std::filesystem::temp_directory_path() / ("map-test-assets-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(assets);
-        o.assetsDir = assets.string();
-    }
+    void Configure(engine::EngineOptions& o) override { UseEmptyAssets(o, "map-test-assets"); }
     void SetUp() override {
-        EngineTest::SetUp();
-        ResetStatics();
-        MsgHandle::SetInstance(std::make_shared<MsgHandle>());
-        RegisterMiniFrameworkComponents();
-        UserData::Release();
+        LevelEngineTest::SetUp();
         using engine::Resources;
         Resources::AddBuiltIn("UI/Prefab/UiRoot",
                               R"({"name": "UiRoot", "transform": {"type": "RectTransform"},
@@ -87,19 +75,6 @@ protected:
                     verdicts.push_back(msg == Define::Msg::SELECT_OK ? "Right" : "Fail");
                 }));
     }
-    void TearDown() override {
-        Role::ClearAll();
-        ResetStatics();
-        UserData::Release();
-        EngineTest::TearDown();
-        MsgHandle::SetInstance(nullptr);
-        std::filesystem::remove_all(assets);
-    }
-    static void ResetStatics() {
-        ActionMap::ResetStatics();
-        Map::ResetStatics();
-    }
-
     // The room on stage once this frame's destroys are done; "" for none.
     std::string OnStage() {
         Frames(1);

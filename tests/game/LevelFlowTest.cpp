@@ -13,7 +13,6 @@
 #include "MiniFramework/CameraController.h"
 #include "MiniFramework/MainView.h"
 #include "MiniFramework/Map.h"
-#include "MiniFramework/MessageBox.h"
 #include "MiniFramework/Role.h"
 #include "MiniFramework/SelectItem.h"
 #include "MiniFramework/UIManager.h"
@@ -28,12 +27,14 @@
 #include "game/GameFixture.h"
 #include "native/NativeAction.h"
 #include "services/PellwickHelper.h"
+#include "support/AdvertScript.h"
 
 namespace {
 
+using adverttest::AdEvents;
+using adverttest::Toasts;
 using MiniFramework::CameraController;
 using MiniFramework::Role;
-using NativeReply = engine::ScriptedNativeLibrary::Reply;
 
 // A story level of the first story, entered as the highest level reached.
 class LevelFlow : public gametest::GameTest {
@@ -66,22 +67,6 @@ protected:
                << ErrorText();
     }
 
-    static std::vector<std::string> Toasts() {
-        std::vector<std::string> out;
-        for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("MessageBox"))
-            if (auto* box = go->GetComponent<MessageBox>()) out.push_back(box->message);
-        return out;
-    }
-    // Advert events held by a tracking client that has not started, in the order sent, as
-    // "name action placement reason".
-    static std::vector<std::string> AdEvents() {
-        std::vector<std::string> out;
-        for (auto it = PellwickHelper::list.rbegin(); it != PellwickHelper::list.rend(); ++it)
-            if (it->key == "interstitial" || it->key == "rewardedVideo")
-                out.push_back(it->key + " " + it->param[0].Text() + " " + it->param[1].Text() + " " +
-                              it->param[2].Text());
-        return out;
-    }
     static SelectItem* Cell(int i) {
         MainView* view = UIManager::GetWindow<MainView>();
         return view && i < static_cast<int>(view->SelectList.size()) ? view->SelectList[i].Get() : nullptr;
@@ -209,10 +194,7 @@ TEST_P(LockedAnswer, OpensOnlyForAVideoThatPaidOutAndStaysOpenForTheNextPlay) {
 
     engine::Network::SetReachability(c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                               : engine::NetworkReachability::NotReachable);
-    native.SetAnswer(ARDEO::IS_REWARDED_VIDEO_READY, c.ready ? "1" : "0");
-    std::vector<NativeReply> script;
-    for (int action : c.replies) script.push_back({0, "net", action, 1});
-    native.SetReplies(ARDEO::SHOW_REWARDED_VIDEO, script);
+    adverttest::ScriptVideo(native, c.replies, c.ready);
     // A tracking client that has not started keeps the advert events where the test reads them; the
     // video's few frames stay far below the four seconds after which it would start.
     engine::GameObject* tracking = engine::GameObject::New(PellwickHelper::ObjectName);

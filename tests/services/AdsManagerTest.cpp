@@ -19,8 +19,9 @@
 #include "native/BridgeFixture.h"
 #include "native/NativeAction.h"
 #include "services/PellwickHelper.h"
+#include "support/AdvertScript.h"
 
-using AdsReply = engine::ScriptedNativeLibrary::Reply;
+using adverttest::Toasts;
 using RewardType = AdsManager::ERewardVideoType;
 using InsertType = AdsManager::EInserType;
 
@@ -62,34 +63,10 @@ protected:
         engine::Network::SetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                 : engine::NetworkReachability::NotReachable);
     }
-    // Advert events in the order sent, as "name action placement reason".
-    static std::vector<std::string> AdEvents() {
-        std::vector<std::string> out;
-        for (auto it = PellwickHelper::list.rbegin(); it != PellwickHelper::list.rend(); ++it) {
-            if (it->key != "interstitial" && it->key != "rewardedVideo" && it->key != "banner") continue;
-            out.push_back(it->key + " " + it->param[0].Text() + " " + it->param[1].Text() + " " +
-                          it->param[2].Text());
-        }
-        return out;
-    }
-    static std::vector<std::string> Toasts() {
-        std::vector<std::string> out;
-        for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("MessageBox"))
-            if (auto* box = go->GetComponent<MessageBox>()) out.push_back(box->message);
-        return out;
-    }
-    void VideoReady(std::vector<int> replies) {
-        native->SetAnswer(ARDEO::IS_REWARDED_VIDEO_READY, "1");
-        std::vector<AdsReply> script;
-        for (int action : replies) script.push_back({0, "net", action, 1});
-        native->SetReplies(ARDEO::SHOW_REWARDED_VIDEO, script);
-    }
-    void InterstitialReady(std::vector<int> replies) {
-        native->SetAnswer(ARDEO::IS_INTERSTITIAL_READY, "1");
-        std::vector<AdsReply> script;
-        for (int action : replies) script.push_back({0, "net", action, 1});
-        native->SetReplies(ARDEO::SHOW_INTERSTITIAL, script);
-    }
+    // Advert events in the order sent, as "name action placement reason", banners too.
+    static std::vector<std::string> AdEvents() { return adverttest::AdEvents(/*withBanners=*/true); }
+    void VideoReady(std::vector<int> replies) { adverttest::ScriptVideo(*native, replies); }
+    void InterstitialReady(std::vector<int> replies) { adverttest::ScriptInterstitial(*native, replies); }
 };
 
 struct VideoCase {
