@@ -1,11 +1,14 @@
 #include "engine/world/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
+#include "engine/world/Renderer.h"
 
 namespace engine {
 
@@ -13,6 +16,27 @@ const AnimationClip* AnimatorController::FindClip(const std::string& clipName) c
     for (const auto& c : animationClips)
         if (c.name == clipName) return &c;
     return nullptr;
+}
+
+const std::vector<std::shared_ptr<Sprite>>& AnimatorController::FrameSprites(const AnimationClip& clip) const {
+    auto it = frameSprites_.find(clip.name);
+    if (it != frameSprites_.end() && it->second.size() == clip.frames.size()) return it->second;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const std::string& path : clip.frames) {
+        // Asking only for paths that exist keeps a missing frame to this one line.
+        std::shared_ptr<Sprite> sprite = Resources::Exists(path) ? Resources::Load<Sprite>(path) : nullptr;
+        if (!sprite)
+            Debug::LogWarning("Animator controller " + name + ": clip " + clip.name + " has no sprite " + path +
+                              "; that frame is skipped");
+        sprites.push_back(std::move(sprite));
+    }
+    return frameSprites_[clip.name] = std::move(sprites);
+}
+
+bool AnimatorController::HasFrames() const {
+    for (const auto& c : animationClips)
+        if (!c.frames.empty()) return true;
+    return false;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
@@ -25,9 +49,22 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     auto c = std::make_shared<AnimatorController>();
     c->name = j.value("name", name);
     try {
-        for (const auto& jc : j.value("clips", nlohmann::json::array()))
-            c->animationClips.push_back(
-                {jc.at("name").get<std::string>(), jc.value("length", 1.0f), jc.value("loop", true)});
+        for (const auto& jc : j.value("clips", nlohmann::json::array())) {
+            AnimationClip clip;
+            clip.name = jc.at("name").get<std::string>();
+            clip.length = jc.value("length", 1.0f);
+            clip.loop = jc.value("loop", true);
+            if (auto jf = jc.find("frames"); jf != jc.end()) {
+                bool paths = jf->is_array();
+                for (const auto& frame : paths ? *jf : nlohmann::json::array()) paths = paths && frame.is_string();
+                if (paths)
+                    for (const auto& frame : *jf) clip.frames.push_back(frame.get<std::string>());
+                else
+                    Debug::LogWarning("Animator controller " + name + ": the frames of clip " + clip.name +
+                                      " are not a list of sprite paths; it shows none");
+            }
+            c->animationClips.push_back(std::move(clip));
+        }
         for (const auto& jp : j.value("parameters", nlohmann::json::array())) {
             AnimatorParameter p;
             p.name = jp.at("name").get<std::string>();
@@ -94,8 +131,8 @@ void Animator::Awake() {
     EnsureInit();
 }
 
-void Animator::EnsureInit() {
-    if (initFor_ == runtimeAnimatorController) return;
+void Animator::EnsureInit(bool force) {
+    if (!force && initFor_ == runtimeAnimatorController) return;
     initFor_ = runtimeAnimatorController;
     floats_.clear();
     ints_.clear();
@@ -186,12 +223,24 @@ bool Animator::HasState(int layer, const std::string& state) const {
 
 void Animator::Enter(int layer, const std::string& state, float normalizedTime, float transition) {
     auto& l = layers_[static_cast<size_t>(layer)];
+    if (transition > 0) {
+        l.previous = l.state;
+        l.previousTime = l.time;
+    } else {
+        l.previous.clear();
+    }
+    l.transitionLength = transition;
     l.state = state;
     l.time = normalizedTime * StateLength(layer, state);
     l.transitionLeft = transition;
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+    PlayQuietly(state, layer, normalizedTime);
+    ApplyFrame();
+}
+
+void Animator::PlayQuietly(const std::string& state, int layer, float normalizedTime) {
     EnsureInit();
     if (layer < 0) {
         for (int i = 0; i < LayerCount(); ++i)
@@ -208,10 +257,23 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
 }
 
 void Animator::CrossFade(const std::string& state, float duration, int layer) {
-    Play(state, layer, 0);
-    for (int i = 0; i < LayerCount(); ++i)
-        if (layers_[static_cast<size_t>(i)].state == state && layers_[static_cast<size_t>(i)].time == 0)
-            layers_[static_cast<size_t>(i)].transitionLeft = duration;
+    EnsureInit();
+    std::vector<LayerState> before = layers_;
+    PlayQuietly(state, layer, 0);
+    for (int i = 0; i < LayerCount(); ++i) {
+        auto& l = layers_[static_cast<size_t>(i)];
+        if (l.state != state || l.time != 0) continue;
+        l.transitionLeft = duration;
+        l.transitionLength = duration;
+        l.previous = before[static_cast<size_t>(i)].state;
+        l.previousTime = before[static_cast<size_t>(i)].time;
+    }
+    ApplyFrame();
+}
+
+void Animator::Rebind() {
+    EnsureInit(true);
+    ApplyFrame();
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
@@ -243,7 +305,9 @@ float Animator::GetLayerWeight(int layer) const {
 
 void Animator::SetLayerWeight(int layer, float weight) {
     EnsureInit();
-    if (layer >= 0 && layer < LayerCount()) layers_[static_cast<size_t>(layer)].weight = weight;
+    if (layer < 0 || layer >= LayerCount()) return;
+    layers_[static_cast<size_t>(layer)].weight = weight;
+    ApplyFrame();
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) {
@@ -290,7 +354,11 @@ void Animator::Advance(float seconds) {
         auto& l = layers_[static_cast<size_t>(i)];
         const AnimatorState* s = FindState(i, l.state);
         l.time += seconds * (s ? s->speed : 1.0f);
-        if (l.transitionLeft > 0) l.transitionLeft = std::max(0.0f, l.transitionLeft - seconds);
+        if (l.transitionLeft > 0) {
+            const AnimatorState* from = FindState(i, l.previous);
+            l.previousTime += seconds * (from ? from->speed : 1.0f);
+            l.transitionLeft = std::max(0.0f, l.transitionLeft - seconds);
+        }
         // Any-state transitions first, then those of the current state; one per layer per step.
         const auto& layer = initFor_->layers[static_cast<size_t>(i)];
         for (int pass = 0; pass < 2; ++pass) {
@@ -318,6 +386,57 @@ void Animator::Advance(float seconds) {
             if (taken) break;
         }
     }
+    ApplyFrame();
+}
+
+const AnimationClip* Animator::ShownClip(int layer, float& seconds) const {
+    const auto& l = layers_[static_cast<size_t>(layer)];
+    // A fade swaps the picture at its midpoint.
+    bool fadingOut = !l.previous.empty() && l.transitionLeft > l.transitionLength * 0.5f;
+    const AnimatorState* s = FindState(layer, fadingOut ? l.previous : l.state);
+    seconds = fadingOut ? l.previousTime : l.time;
+    return s ? initFor_->FindClip(s->clip) : nullptr;
+}
+
+void Animator::ApplyFrame() {
+    // Controllers without frames leave the renderer to whoever sets its sprite.
+    if (!initFor_ || layers_.empty() || !initFor_->HasFrames()) return;
+    SpriteRenderer* renderer = renderer_.Get();
+    if (!renderer) {
+        renderer = GetComponent<SpriteRenderer>();
+        if (!renderer) return;
+        renderer_ = renderer;
+        defaultSprite_ = shown_ = renderer->sprite;
+    }
+    int pick = 0;
+    float seconds = 0;
+    for (int i = LayerCount() - 1; i > 0; --i) {
+        const AnimationClip* clip = ShownClip(i, seconds);
+        if (layers_[static_cast<size_t>(i)].weight > 0 && clip && !clip->frames.empty()) {
+            pick = i;
+            break;
+        }
+    }
+    const AnimationClip* clip = ShownClip(pick, seconds);
+    std::shared_ptr<Sprite> wanted = defaultSprite_;
+    if (clip && !clip->frames.empty()) {
+        const auto& sprites = initFor_->FrameSprites(*clip);
+        float n = static_cast<float>(sprites.size());
+        float normalized = clip->length > 0 ? seconds / clip->length : (clip->loop ? 0.0f : 1.0f);
+        // A little slack so that time summed from frame steps lands on the frame it reached.
+        float position = normalized * n + 1e-4f;
+        if (clip->loop) {
+            position = std::fmod(position, n);
+            if (position < 0) position += n;
+        }
+        size_t index = static_cast<size_t>(std::clamp(position, 0.0f, n - 1));
+        wanted = sprites[index];
+        if (!wanted) return;  // a missing frame: the picture stays
+    }
+    // Only a change is written, so a sprite set from outside stands until the next change.
+    if (wanted == shown_) return;
+    renderer->sprite = wanted;
+    shown_ = std::move(wanted);
 }
 
 void Animator::Update() {

@@ -1,20 +1,27 @@
 #pragma once
 // State machines that say which animation an object plays. A controller asset (JSON) holds parameters,
-// layers with weights, states with their clips' lengths, and transitions on conditions.
+// layers with weights, states with their clips' lengths, and transitions on conditions. A clip may
+// list sprite frames, which the Animator shows on its object's SpriteRenderer.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
+
+class Sprite;
+class SpriteRenderer;
 
 struct AnimationClip {
     std::string name;
     float length = 1.0f;
     bool loop = true;
+    // Sprite resource paths shown one after the other, evenly over the length.
+    std::vector<std::string> frames;
 };
 
 enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
@@ -65,8 +72,16 @@ public:
     std::vector<AnimationClip> animationClips;
 
     const AnimationClip* FindClip(const std::string& clipName) const;
+    // The clip's frame sprites, loaded once per controller; null where a path names no sprite (logged
+    // the first time).
+    const std::vector<std::shared_ptr<Sprite>>& FrameSprites(const AnimationClip& clip) const;
+    // True when some clip lists frames, so the Animator has pictures to drive.
+    bool HasFrames() const;
     // Null (logged) when the text is not a controller.
     static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& name);
+
+private:
+    mutable std::map<std::string, std::vector<std::shared_ptr<Sprite>>> frameSprites_;
 };
 
 struct AnimatorStateInfo {
@@ -105,7 +120,10 @@ class Animator : public MonoBehaviour {
     int LayerCount() const;
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
-    // Moves every layer on by seconds (speed applied) and takes the transitions that hold.
+    // Parameters and states back to the controller's defaults; the picture follows at once.
+    void Rebind();
+    // Moves every layer on by seconds (speed applied), takes the transitions that hold and shows the
+    // frame that is due.
     void Advance(float seconds);
 
     void Awake() override;
@@ -117,19 +135,32 @@ private:
         float time = 0;  // seconds in the state
         float weight = 1;
         float transitionLeft = 0;
+        // The state faded out of, still shown until the fade's midpoint.
+        std::string previous;
+        float previousTime = 0;
+        float transitionLength = 0;
     };
-    void EnsureInit();
+    // force: start over even when the controller is the one already read.
+    void EnsureInit(bool force = false);
     const AnimatorState* FindState(int layer, const std::string& name) const;
     float StateLength(int layer, const std::string& name) const;
     bool ConditionsHold(const AnimatorTransition& t);
+    void PlayQuietly(const std::string& state, int layer, float normalizedTime);
     void Enter(int layer, const std::string& state, float normalizedTime, float transition);
     bool CheckParameter(const std::string& name, AnimatorControllerParameterType type) const;
+    // The clip of the state a layer shows (the faded-out one before a fade's midpoint) and its time.
+    const AnimationClip* ShownClip(int layer, float& seconds) const;
+    void ApplyFrame();
 
     std::shared_ptr<AnimatorController> initFor_;
     std::map<std::string, float> floats_;
     std::map<std::string, int> ints_;
     std::map<std::string, bool> bools_;
     std::vector<LayerState> layers_;
+    // The renderer driven and the sprite it had when first driven: states without frames show it.
+    Ref<SpriteRenderer> renderer_;
+    std::shared_ptr<Sprite> defaultSprite_;
+    std::shared_ptr<Sprite> shown_;
 };
 
 }  // namespace engine

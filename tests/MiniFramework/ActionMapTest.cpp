@@ -202,7 +202,9 @@ TEST_F(ActionMapTest, EndAndFailFinishTheLevelOnce) {
         EXPECT_EQ(Take(), c.heard);
         EXPECT_EQ(Reports(), c.reports);
         EXPECT_TRUE(ActionMap::isGameover);
-        if (c.branch) EXPECT_EQ(PellwickHelper::Level(), 2003) << "reported at the side-story level";
+        if (c.branch) {
+            EXPECT_EQ(PellwickHelper::Level(), 2003) << "reported at the side-story level";
+        }
     }
 }
 
@@ -293,7 +295,9 @@ TEST_F(ActionMapTest, CameraNodesRunTheirFollowUpsOnceWhenTheirWorkEnds) {
         Seconds(c.before);
         EXPECT_TRUE(Take().empty());
         Seconds(c.after);
-        if (c.after > 0) EXPECT_EQ(Take(), (std::vector<std::string>{"Speed off", "SELECT_OK"}));
+        if (c.after > 0) {
+            EXPECT_EQ(Take(), (std::vector<std::string>{"Speed off", "SELECT_OK"}));
+        }
         Seconds(1);
         EXPECT_TRUE(Take().empty());
         EXPECT_TRUE(Near(camera->GetPos(), c.end));

@@ -91,7 +91,9 @@ TEST_F(GameLoadTest, TheSceneStartPutsTheRightLevelOnStageAndReportsOnlyAFirstSt
         EXPECT_EQ(Map::currRoomId, c.room);
         EXPECT_EQ(root->ChildCount(), 1);
         EXPECT_EQ(tags.size(), static_cast<size_t>(c.firstStarts));
-        if (!tags.empty()) EXPECT_EQ(tags[0], UserData::GameStartType::FIRST_HOME_START);
+        if (!tags.empty()) {
+            EXPECT_EQ(tags[0], UserData::GameStartType::FIRST_HOME_START);
+        }
         EXPECT_EQ(LevelStarts(), c.firstStarts);
         EXPECT_FALSE(ActionMap::isEdit);
     }

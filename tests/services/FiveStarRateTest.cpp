@@ -94,7 +94,9 @@ TEST_F(FiveStarRateTest, AStoreVisitPaysAtFiveSecondsFailsInBetweenAndStaysPendi
         EXPECT_EQ(UserData::Single().Gold(), c.paid ? 400 : 100);
         EXPECT_EQ(PlayerPrefs::GetInt(FiveStarRate::RATE_KEY), c.paid ? 1 : 0);
         EXPECT_EQ(Native().CountOf(ARDEO::MESSAGE_BOX), c.failed ? 1 : 0);
-        if (c.failed) EXPECT_EQ(Native().LastParam(ARDEO::MESSAGE_BOX), FiveStarRate::ReviewFailedText);
+        if (c.failed) {
+            EXPECT_EQ(Native().LastParam(ARDEO::MESSAGE_BOX), FiveStarRate::ReviewFailedText);
+        }
         EXPECT_EQ(static_cast<bool>(panel), !c.paid);  // paid: the panel is gone
         if (panel) {
             EXPECT_EQ(panel->isopen, !c.failed);
@@ -144,7 +146,9 @@ TEST_F(FiveStarRateTest, TheConfigurationDecidesAtShowAndAgainAtTheReturn) {
         engine::LogCapture logs;
         engine::Ref<FiveStarRate> panel = ShownPanel();
         EXPECT_FALSE(panel);
-        if (*c.log) EXPECT_TRUE(logs.Contains(engine::LogType::Error, c.log));
+        if (*c.log) {
+            EXPECT_TRUE(logs.Contains(engine::LogType::Error, c.log));
+        }
     }
 
     // Allowed when the player left, withdrawn when the player is back: no reward.
