@@ -18,7 +18,8 @@ const AnimationClip* AnimatorController::FindClip(const std::string& clipName) c
     return nullptr;
 }
 
-const std::vector<std::shared_ptr<Sprite>>& AnimatorController::FrameSprites(const AnimationClip& clip) const {
+const std::vector<std::shared_ptr<Sprite>>& AnimatorController::FrameSprites(
+    const AnimationClip& clip) const {
     auto it = frameSprites_.find(clip.name);
     if (it != frameSprites_.end() && it->second.size() == clip.frames.size()) return it->second;
     std::vector<std::shared_ptr<Sprite>> sprites;
@@ -26,8 +27,8 @@ const std::vector<std::shared_ptr<Sprite>>& AnimatorController::FrameSprites(con
         // Asking only for paths that exist keeps a missing frame to this one line.
         std::shared_ptr<Sprite> sprite = Resources::Exists(path) ? Resources::Load<Sprite>(path) : nullptr;
         if (!sprite)
-            Debug::LogWarning("Animator controller " + name + ": clip " + clip.name + " has no sprite " + path +
-                              "; that frame is skipped");
+            Debug::LogWarning("Animator controller " + name + ": clip " + clip.name + " has no sprite " +
+                              path + "; that frame is skipped");
         sprites.push_back(std::move(sprite));
     }
     return frameSprites_[clip.name] = std::move(sprites);
@@ -56,7 +57,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             clip.loop = jc.value("loop", true);
             if (auto jf = jc.find("frames"); jf != jc.end()) {
                 bool paths = jf->is_array();
-                for (const auto& frame : paths ? *jf : nlohmann::json::array()) paths = paths && frame.is_string();
+                for (const auto& frame : paths ? *jf : nlohmann::json::array())
+                    paths = paths && frame.is_string();
                 if (paths)
                     for (const auto& frame : *jf) clip.frames.push_back(frame.get<std::string>());
                 else
@@ -152,7 +154,12 @@ void Animator::EnsureInit(bool force) {
                 break;
         }
     }
-    for (const auto& l : initFor_->layers) layers_.push_back({l.defaultState, 0, l.defaultWeight, 0});
+    for (const auto& l : initFor_->layers) {
+        LayerState state;
+        state.state = l.defaultState;
+        state.weight = l.defaultWeight;
+        layers_.push_back(std::move(state));
+    }
 }
 
 bool Animator::CheckParameter(const std::string& name, AnimatorControllerParameterType type) const {
