@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +21,7 @@
 #include "engine/present/Window.h"
 #include "engine/world/Camera.h"
 #include "support/EngineFixture.h"
-
-extern char** environ;
+#include "support/VirtualDisplay.h"
 
 // SDL opens a session bus connection for the window and never closes it; that is not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
@@ -312,15 +305,6 @@ TEST(WindowSize, FitsTheDisplayWithTheGameScreensShape) {
 
 // ---- the real window, on a virtual X display ----
 
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
 // Runs an action from inside the game on its nth frame, and hears the game quit.
 class FrameProbe : public MonoBehaviour {
 public:
@@ -336,45 +320,12 @@ public:
 
 class WindowOnDisplay : public enginetest::EngineTest {
 protected:
-    // Xvfb picks a free display and writes its number to the pipe once it takes connections.
-    static void SetUpTestSuite() {
-        if (!OnPath("Xvfb")) return;
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        std::string fd = std::to_string(fds[1]);
-        const char* args[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
-                              "800x600x24", "-nolisten",  "tcp",      nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        // The server is not ours to instrument: what is preloaded into the tests stays out of it.
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.push_back(*e);
-        env.push_back(nullptr);
-        int rc = posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, const_cast<char**>(args), env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        std::string number;
-        char ch;
-        while (rc == 0 && ::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-        ::close(fds[0]);
-        if (rc != 0) xvfb_ = 0;
-        started_ = xvfb_ > 0;
-        if (!number.empty()) display_ = ":" + number;
-    }
-    static void TearDownTestSuite() {
-        if (xvfb_ > 0) {
-            ::kill(xvfb_, SIGTERM);
-            ::waitpid(xvfb_, nullptr, 0);
-        }
-        xvfb_ = 0;
-    }
+    static void SetUpTestSuite() { enginetest::VirtualDisplay::Start(); }
+    static void TearDownTestSuite() { enginetest::VirtualDisplay::Stop(); }
     void SetUp() override {
-        if (!started_) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
-        setenv("DISPLAY", display_.c_str(), 1);
+        if (!enginetest::VirtualDisplay::Started()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_FALSE(enginetest::VirtualDisplay::Display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", enginetest::VirtualDisplay::Display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Software drawing straight into the X window: the virtual display's GL stack does not run well
@@ -422,9 +373,6 @@ protected:
         EXPECT_EQ(window->FramesPresented(), frames);
     }
 
-    static inline pid_t xvfb_ = 0;
-    static inline bool started_ = false;
-    static inline std::string display_;
     FrameProbe* probe = nullptr;
     std::unique_ptr<Window> window;
     std::pair<int, int> size;
