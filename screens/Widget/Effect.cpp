@@ -11,13 +11,9 @@ void Effect::Awake() {
 
 engine::Routine Effect::CountDown() {
     // Checked before the first wait: a template that gives no lifetime (0) ends the effect at once.
-    if (_duration > 0) {
+    while (_duration > 0) {
         co_await engine::NextFrame{};
         _duration -= engine::Time::DeltaTime();
-        while (_duration > 0) {
-            co_await engine::NextFrame{};
-            _duration -= engine::Time::DeltaTime();
-        }
     }
     engine::Object::Destroy(gameObject());
 }
