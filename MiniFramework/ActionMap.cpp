@@ -23,6 +23,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/TextSplit.h"
 
 using MiniFramework::EntityLogic;
 using MiniFramework::EntityTag;
@@ -51,15 +52,6 @@ std::optional<int> LevelRow(const char* key) {
     auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last) return std::nullopt;
     return value;
-}
-
-std::vector<std::string> SplitAnswers(const std::string& icons) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at; (at = icons.find('#', start)) != std::string::npos; start = at + 1)
-        parts.push_back(icons.substr(start, at - start));
-    parts.push_back(icons.substr(start));
-    return parts;
 }
 
 void ReportLevelEnd(UserData::GameEndType type, bool passed) {
@@ -219,7 +211,8 @@ void ActionMap::Action(const std::vector<int>& ids) {
             case EntityTag::SelectAction:
                 if (auto* choice = NodeAs<MiniFramework::SelectAction>(*node)) {
                     SendSpeedOff();
-                    MsgHandle::Instance().Dispatcher(Define::Msg::SHOW_ACTION, SplitAnswers(choice->icons));
+                    MsgHandle::Instance().Dispatcher(Define::Msg::SHOW_ACTION,
+                                                     engine::Split(choice->icons, '#'));
                     if (ActionMap* runner = Ins.Get()) {
                         runner->currSelectAction = node;
                         runner->selectskeys = list;

@@ -5,13 +5,13 @@
 
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/EventHandle.h"
+#include "MiniFramework/LevelScriptText.h"
 #include "MiniFramework/MainView.h"
 #include "data/Common.h"
 #include "data/UserData.h"
 #include "data/Utils.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/TextSplit.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Graphic.h"
 #include "services/AdsManager.h"
@@ -59,14 +59,17 @@ void SelectItem::FindChildren() {
 }
 
 SelectItem::Entry SelectItem::ParseEntry(const std::string& entry) {
-    std::vector<std::string> fields = engine::Split(entry, ':');
     Entry out;
-    out.icon = fields.empty() ? std::string() : fields[0];
-    const std::string label = fields.size() > 1 ? fields[1] : std::string();
-    if (label.empty()) return out;
-    // "text id", or literal text after a '$'.
-    std::vector<std::string> pieces = engine::Split(label, '$');
-    out.label = pieces.size() >= 2 ? pieces[1] : Common::GetString(label);
+    const std::vector<MiniFramework::LevelScriptText::Answer> answers =
+        MiniFramework::LevelScriptText::ParseAnswers(entry);
+    if (answers.empty()) return out;
+    const MiniFramework::LevelScriptText::Answer& answer = answers.front();
+    out.icon = answer.picture;
+    // Literal text after a '$', or a text id looked up.
+    if (answer.literalLabel)
+        out.label = answer.label;
+    else if (!answer.label.empty())
+        out.label = Common::GetString(answer.label);
     return out;
 }
 
