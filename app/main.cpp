@@ -93,10 +93,11 @@ int main(int argc, char** argv) {
     if (!opt.headless && (!opt.script.empty() || !opt.screenshot.empty()))
         return Usage("--script and --screenshot go with --headless");
     // Headless runs draw only when asked to: off screen, at the game screen's size.
-    engine::AutomationScript::SetScreenshotWriter([](const std::string& path) {
+    const auto writeScreenshot = [](const std::string& path) {
         engine::OffscreenRenderer renderer;
         return renderer.RenderToPng(path, engine::Screen::Width(), engine::Screen::Height());
-    });
+    };
+    engine::AutomationScript::SetScreenshotWriter(writeScreenshot);
 
     // The script is read first: a typo fails before the game starts, and its log sees the whole run.
     std::unique_ptr<engine::AutomationScript> script;
@@ -147,8 +148,7 @@ int main(int argc, char** argv) {
         engine::Debug::Log("snoopwell ran " + std::to_string(opt.seconds) + " seconds headless");
     }
     if (!opt.screenshot.empty()) {
-        engine::OffscreenRenderer renderer;
-        if (!renderer.RenderToPng(opt.screenshot, engine::Screen::Width(), engine::Screen::Height())) {
+        if (!writeScreenshot(opt.screenshot)) {
             std::fprintf(stderr, "snoopwell: could not write the screenshot %s\n", opt.screenshot.c_str());
             status = 1;
         }
