@@ -593,17 +593,10 @@ struct SceneRenderer::Impl {
         SDL_FPoint o = map({0, 0}), ex = map({1, 0}), ey = map({0, 1});
         float pplX = std::hypot(ex.x - o.x, ex.y - o.y), pplY = std::hypot(ey.x - o.x, ey.y - o.y);
         if (pplX < 1e-4f || pplY < 1e-4f) return;
-        TextSettings s;
-        s.fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize * pplY)));
-        s.fontStyle = text->fontStyle;
-        s.lineSpacing = text->lineSpacing;
-        s.alignment = text->alignment;
-        s.horizontalOverflow = text->horizontalOverflow;
-        s.verticalOverflow = text->verticalOverflow;
-        s.bestFit = text->resizeTextForBestFit;
-        s.minSize = std::max(1, static_cast<int>(std::lround(text->resizeTextMinSize * pplY)));
-        s.maxSize = std::max(1, static_cast<int>(std::lround(text->resizeTextMaxSize * pplY)));
-        s.tagSizeScale = pplY;
+        // The same settings the measurer lays the text out with, at the scale it is drawn.
+        TextLayoutRequest request = text->LayoutRequest({r.width, r.height});
+        request.pixelsPerUnit = pplY;
+        TextSettings s = TextLayout::Settings(request);
         s.color = {color.r, color.g, color.b, 1};
         float w = r.width * pplX, h = r.height * pplY;
         std::string key = text->text();
@@ -620,7 +613,7 @@ struct SceneRenderer::Impl {
         if (e.key != key) {
             if (e.texture) SDL_DestroyTexture(e.texture);
             e = TextEntry{key, nullptr, 0, 0, 0, 0, frame};
-            TextLayoutResult layout = TextLayout::Layout(*fonts, text->Runs(), s, w, h);
+            TextLayoutResult layout = TextLayout::Layout(*fonts, request.runs, s, w, h);
             if (SDL_Surface* surface = TextLayout::Draw(*fonts, layout)) {
                 e.texture = SDL_CreateTextureFromSurface(sdl, surface);
                 e.width = surface->w;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/TextWrap.h"
+
 namespace engine {
 namespace {
 
@@ -22,37 +24,7 @@ struct Line {
 };
 
 bool IsSpace(uint32_t cp) {
-    return cp == ' ' || cp == '\t' || cp == 0x3000;
-}
-
-// Scripts written without spaces: a line may break before any of their characters.
-bool BreaksAnywhere(uint32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) ||
-           (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
-}
-
-// Decodes UTF-8; a broken sequence reads as U+FFFD so that nothing is silently dropped.
-void Decode(const std::string& s, std::vector<std::pair<uint32_t, std::string>>& out) {
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = len > 0 && i + len <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d >> 6) != 2) ok = false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!ok) {
-            out.push_back({0xFFFD, "\xEF\xBF\xBD"});
-            ++i;
-            continue;
-        }
-        out.push_back({cp, s.substr(i, static_cast<size_t>(len))});
-        i += static_cast<size_t>(len);
-    }
+    return TextWrap::IsSpace(cp);
 }
 
 int StyleFlags(FontStyle style, bool bold, bool italic) {
@@ -81,8 +53,17 @@ public:
         r.fontSize = baseSize_;
         std::vector<Line> kept;
         for (const Line& l : lines_) {
+            size_t visible = l.end;
+            while (visible > l.begin && IsSpace(glyphs_[visible - 1].cp)) --visible;
+            std::string line;
+            for (size_t i = l.begin; i < visible; ++i) line += glyphs_[i].bytes;
+            r.lines.push_back(std::move(line));
+            r.textWidth = std::max(r.textWidth, l.width);
+            r.textHeight = l.top + l.skip;
             // Truncation drops the lines whose glyphs would reach below the rect.
-            if (s_.verticalOverflow == VerticalWrapMode::Truncate && l.top + l.em > height_ + 0.5f) break;
+            if (kept.size() < r.lines.size() - 1 ||
+                (s_.verticalOverflow == VerticalWrapMode::Truncate && l.top + l.em > height_ + 0.5f))
+                continue;
             kept.push_back(l);
         }
         r.lineCount = static_cast<int>(kept.size());
@@ -123,18 +104,21 @@ public:
 private:
     void Shape() {
         glyphs_.clear();
-        std::vector<std::pair<uint32_t, std::string>> cps;
+        std::vector<size_t> offsets;
         for (const TextRun& run : runs_) {
-            cps.clear();
-            Decode(run.text, cps);
+            std::u32string cps = TextWrap::Decode(run.text, &offsets);
             int size = run.size > 0 ? std::max(1, static_cast<int>(std::lround(run.size * s_.tagSizeScale)))
                                     : baseSize_;
             int style = StyleFlags(s_.fontStyle, run.bold, run.italic);
             Color color = run.color ? *run.color : Color(s_.color.r, s_.color.g, s_.color.b, 1);
-            for (auto& [cp, bytes] : cps) {
-                if (cp == '\r') continue;
-                Glyph g{cp, std::move(bytes), 0, size, style, color, 0};
-                if (cp != '\n') {
+            for (size_t k = 0; k < cps.size(); ++k) {
+                const char32_t cp = cps[k];
+                const size_t from = offsets[k], to = k + 1 < cps.size() ? offsets[k + 1] : run.text.size();
+                Glyph g{cp,    cp == 0xFFFD ? std::string("\xEF\xBF\xBD") : run.text.substr(from, to - from),
+                        0,     size,
+                        style, color,
+                        0};
+                if (!TextWrap::IsLineEnd(cp)) {
                     g.face = fonts_.FaceFor(cp);
                     g.advance = fonts_.Advance(g.face, size, style, cp);
                 }
@@ -145,32 +129,17 @@ private:
 
     void BreakLines() {
         lines_.clear();
-        bool wrap = s_.horizontalOverflow == HorizontalWrapMode::Wrap;
-        size_t i = 0, n = glyphs_.size();
-        while (true) {
-            size_t paraEnd = i;
-            while (paraEnd < n && glyphs_[paraEnd].cp != '\n') ++paraEnd;
-            if (i == paraEnd) AddLine(i, i);
-            while (i < paraEnd) {
-                size_t start = i, lastBreak = 0;
-                float w = 0;
-                size_t j = i;
-                for (; j < paraEnd; ++j) {
-                    const Glyph& g = glyphs_[j];
-                    bool space = IsSpace(g.cp);
-                    if (!space && BreaksAnywhere(g.cp) && j > start) lastBreak = j;
-                    if (wrap && !space && j > start && w + g.advance > width_ + 0.5f) break;
-                    w += g.advance;
-                    if (space) lastBreak = j + 1;
-                }
-                size_t cut = j;
-                if (j < paraEnd && lastBreak > start) cut = lastBreak;
-                AddLine(start, cut);
-                i = cut;
-            }
-            if (paraEnd >= n) break;
-            i = paraEnd + 1;  // past the newline
+        std::u32string text;
+        std::vector<float> advances;
+        text.reserve(glyphs_.size());
+        advances.reserve(glyphs_.size());
+        for (const Glyph& g : glyphs_) {
+            text.push_back(g.cp);
+            advances.push_back(static_cast<float>(g.advance));
         }
+        const bool wrap = s_.horizontalOverflow == HorizontalWrapMode::Wrap;
+        for (const TextWrap::Line& l : TextWrap::Wrap(text, advances, wrap ? std::max(width_, 1.0f) : 0.0f))
+            AddLine(l.begin, l.end);
         float top = 0;
         for (Line& l : lines_) {
             l.top = top;
@@ -237,6 +206,44 @@ TextLayoutResult TextLayout::Layout(FontChain& fonts, const std::vector<TextRun>
     layouter.Build(best);
     return layouter.Result();
 }
+
+TextSettings TextLayout::Settings(const TextLayoutRequest& r) {
+    const float ppl = r.pixelsPerUnit > 1e-4f ? r.pixelsPerUnit : 1.0f;
+    auto pixels = [ppl](int size) { return std::max(1, static_cast<int>(std::lround(size * ppl))); };
+    TextSettings s;
+    s.fontSize = pixels(r.fontSize);
+    s.fontStyle = r.fontStyle;
+    s.lineSpacing = r.lineSpacing;
+    s.alignment = r.alignment;
+    s.horizontalOverflow = r.horizontalOverflow;
+    s.verticalOverflow = r.verticalOverflow;
+    s.bestFit = r.bestFit;
+    s.minSize = pixels(r.minSize);
+    s.maxSize = pixels(r.maxSize);
+    s.tagSizeScale = ppl;
+    return s;
+}
+
+TextMetrics TextLayout::Measure(FontChain& fonts, const TextLayoutRequest& r) {
+    const float ppl = r.pixelsPerUnit > 1e-4f ? r.pixelsPerUnit : 1.0f;
+    TextLayoutResult layout = Layout(fonts, r.runs, Settings(r), r.width * ppl, r.height * ppl);
+    TextMetrics m;
+    m.fontSize = static_cast<int>(std::lround(layout.fontSize / ppl));
+    m.lines = std::move(layout.lines);
+    m.shownLines = layout.lineCount;
+    m.width = layout.textWidth / ppl;
+    m.height = layout.textHeight / ppl;
+    return m;
+}
+
+void TextLayout::InstallMeasurer() {
+    Text::SetMeasurer([](const TextLayoutRequest& r) { return Measure(FontChain::Shared(), r); });
+}
+
+namespace {
+// Whatever links the front end measures its texts with the fonts it draws them with.
+[[maybe_unused]] const bool kMeasurerInstalled = (TextLayout::InstallMeasurer(), true);
+}  // namespace
 
 SDL_Surface* TextLayout::Draw(FontChain& fonts, const TextLayoutResult& layout) {
     if (layout.pieces.empty()) return nullptr;

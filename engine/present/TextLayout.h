@@ -1,7 +1,8 @@
 #pragma once
-// Lays a UI text out in pixels as its Text component asks (wrapping inside the rect, alignment, line
-// spacing, best fit, rich-text colours and sizes) and draws the lines into a surface. Pixel positions run
-// from the rect's top left, y down.
+// Lays a UI text out in pixels as its Text component asks (wrapping inside the rect by TextWrap, alignment,
+// line spacing, best fit, rich-text colours and sizes) and draws the lines into a surface. Pixel positions
+// run from the rect's top left, y down. It is also the measurer of Text, so that the sizes the game
+// computes are the ones drawn.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -35,8 +36,11 @@ struct TextPiece {
 
 struct TextLayoutResult {
     std::vector<TextPiece> pieces;
-    int fontSize = 0;  // after best fit
-    int lineCount = 0;
+    int fontSize = 0;   // after best fit
+    int lineCount = 0;  // drawn
+    // Every line the text wraps into, drawn or truncated, without trailing spaces; and their extent.
+    std::vector<std::string> lines;
+    float textWidth = 0, textHeight = 0;
     // What the drawn lines cover; may reach outside the rect when the text overflows.
     float left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -45,6 +49,13 @@ class TextLayout {
 public:
     static TextLayoutResult Layout(FontChain& fonts, const std::vector<TextRun>& runs, const TextSettings& s,
                                    float width, float height);
+    // A text's request in pixels, as the renderer and the measurer both lay it out.
+    static TextSettings Settings(const TextLayoutRequest& request);
+    // The lines of a request, back in its units.
+    static TextMetrics Measure(FontChain& fonts, const TextLayoutRequest& request);
+    // Makes Text measure with the shared fonts. Done when the front end is linked in; tests that swap
+    // the measurer put this one back.
+    static void InstallMeasurer();
     // A surface (RGBA, straight alpha) of the result's extent; null when nothing draws.
     static SDL_Surface* Draw(FontChain& fonts, const TextLayoutResult& layout);
 };

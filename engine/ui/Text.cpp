@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "engine/ui/TextWrap.h"
+
 namespace engine {
 
 std::shared_ptr<Font> Font::Default() {
@@ -149,7 +151,11 @@ std::vector<TextRun> Text::ParseRichText(const std::string& text) {
 }
 
 std::vector<TextRun> Text::Runs() const {
-    if (!supportRichText) return {TextRun{text_}};
+    if (!supportRichText) {
+        TextRun plain;
+        plain.text = text_;
+        return {plain};
+    }
     return ParseRichText(text_);
 }
 
@@ -159,67 +165,160 @@ std::string Text::PlainText() const {
     return out;
 }
 
+float Text::EstimateAdvance(char32_t c, float size) {
+    if (TextWrap::IsLineEnd(c)) return 0;
+    // Characters past U+07FF are mostly CJK and symbols: a full em.
+    return c >= 0x800 ? size : size * 0.55f;
+}
+
 float Text::EstimateLineWidth(const std::string& line, int size) {
     float w = 0;
-    for (size_t i = 0; i < line.size();) {
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        // Three- and four-byte characters are mostly CJK and symbols: a full em.
-        w += len >= 3 ? size : size * 0.55f;
-        i += static_cast<size_t>(len);
-    }
+    for (char32_t c : TextWrap::Decode(line)) w += EstimateAdvance(c, static_cast<float>(size));
     return w;
 }
 
 namespace {
-std::vector<std::string> Lines(const std::string& s) {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == '\n')
-            out.emplace_back();
-        else
-            out.back() += c;
+
+TextMeasurer& InstalledMeasurer() {
+    static TextMeasurer measurer;
+    return measurer;
+}
+
+// The lines of the runs at one base size, by the estimate's model.
+struct EstimatedLines {
+    std::u32string text;
+    std::vector<TextWrap::Line> lines;
+    std::vector<float> lineSizes;  // the largest glyph of each line
+};
+
+EstimatedLines EstimateLines(const TextLayoutRequest& r, int baseSize) {
+    EstimatedLines out;
+    std::vector<float> advances, sizes;
+    for (const TextRun& run : r.runs) {
+        const float size = static_cast<float>(run.size > 0 ? run.size : baseSize);
+        for (char32_t c : TextWrap::Decode(run.text)) {
+            out.text.push_back(c);
+            advances.push_back(Text::EstimateAdvance(c, size));
+            sizes.push_back(size);
+        }
+    }
+    const bool wrap = r.horizontalOverflow == HorizontalWrapMode::Wrap;
+    out.lines = TextWrap::Wrap(out.text, advances, wrap ? std::max(r.width, 1.0f) : 0.0f);
+    for (const TextWrap::Line& line : out.lines) {
+        float em = static_cast<float>(baseSize);
+        if (line.end > line.begin) {
+            em = 0;
+            for (size_t k = line.begin; k < line.end; ++k) em = std::max(em, sizes[k]);
+        }
+        out.lineSizes.push_back(em);
     }
     return out;
 }
+
+bool EstimateFits(const TextLayoutRequest& r, const EstimatedLines& e) {
+    float top = 0;
+    for (size_t i = 0; i < e.lines.size(); ++i) {
+        if (e.lines[i].width > r.width + 0.5f) return false;
+        if (i + 1 == e.lines.size()) return top + e.lineSizes[i] <= r.height + 0.5f;
+        top += e.lineSizes[i] * r.lineSpacing;
+    }
+    return true;
+}
+
 }  // namespace
 
+TextMetrics Text::Estimate(const TextLayoutRequest& r) {
+    int size = std::max(1, r.fontSize);
+    if (r.bestFit) {
+        // The largest size that fits, as the renderer's best fit picks it.
+        int lo = std::max(1, std::min(r.minSize, r.maxSize)), hi = std::max(lo, r.maxSize);
+        size = lo;
+        for (int s = hi; s >= lo; --s)
+            if (EstimateFits(r, EstimateLines(r, s))) {
+                size = s;
+                break;
+            }
+    }
+    EstimatedLines e = EstimateLines(r, size);
+    TextMetrics m;
+    m.fontSize = size;
+    float top = 0;
+    for (size_t i = 0; i < e.lines.size(); ++i) {
+        const TextWrap::Line& line = e.lines[i];
+        size_t visible = line.end;
+        while (visible > line.begin && TextWrap::IsSpace(e.text[visible - 1])) --visible;
+        m.lines.push_back(
+            TextWrap::Encode(std::u32string_view(e.text).substr(line.begin, visible - line.begin)));
+        m.width = std::max(m.width, line.width);
+        const bool inside = top + e.lineSizes[i] <= r.height + 0.5f;
+        if (r.verticalOverflow == VerticalWrapMode::Overflow ||
+            (inside && m.shownLines == static_cast<int>(i)))
+            ++m.shownLines;
+        m.height = top + e.lineSizes[i] * r.lineSpacing;
+        top += e.lineSizes[i] * r.lineSpacing;
+    }
+    return m;
+}
+
+void Text::SetMeasurer(TextMeasurer measurer) {
+    InstalledMeasurer() = std::move(measurer);
+}
+
+bool Text::HasMeasurer() {
+    return static_cast<bool>(InstalledMeasurer());
+}
+
+TextMetrics Text::Measure(const TextLayoutRequest& request) {
+    if (const TextMeasurer& measurer = InstalledMeasurer()) return measurer(request);
+    return Estimate(request);
+}
+
+TextLayoutRequest Text::LayoutRequest(Vector2 box) const {
+    TextLayoutRequest r;
+    r.runs = Runs();
+    r.fontSize = fontSize;
+    r.fontStyle = fontStyle;
+    r.lineSpacing = lineSpacing;
+    r.alignment = alignment;
+    r.horizontalOverflow = horizontalOverflow;
+    r.verticalOverflow = verticalOverflow;
+    r.bestFit = resizeTextForBestFit;
+    r.minSize = resizeTextMinSize;
+    r.maxSize = resizeTextMaxSize;
+    r.width = box.x;
+    r.height = box.y;
+    // An overlay canvas scales its units to screen pixels; the fonts round sizes in those.
+    const float scale = std::abs(transform()->LossyScale().y);
+    r.pixelsPerUnit = scale > 1e-4f ? scale : 1.0f;
+    return r;
+}
+
+TextMetrics Text::Measure() const {
+    auto* rt = rectTransform();
+    return Measure(LayoutRequest(rt ? rt->Size() : Vector2(0, 0)));
+}
+
 float Text::PreferredWidth() const {
-    float w = 0;
-    for (const auto& line : Lines(PlainText())) w = std::max(w, EstimateLineWidth(line, fontSize));
-    return w;
+    TextLayoutRequest r = LayoutRequest({0, 0});
+    r.horizontalOverflow = HorizontalWrapMode::Overflow;
+    r.verticalOverflow = VerticalWrapMode::Overflow;
+    r.bestFit = false;
+    return Measure(r).width;
 }
 
 float Text::PreferredHeight() const {
-    auto lines = Lines(PlainText());
-    float h = 0;
     auto* rt = rectTransform();
-    float width = rt ? rt->Size().x : 0;
-    for (const auto& line : lines) {
-        int n = 1;
-        if (horizontalOverflow == HorizontalWrapMode::Wrap && width > 0)
-            n = std::max(1, static_cast<int>(std::ceil(EstimateLineWidth(line, fontSize) / width)));
-        h += n * fontSize * lineSpacing;
-    }
-    return h;
+    TextLayoutRequest r = LayoutRequest({rt ? rt->Size().x : 0, 0});
+    if (r.width <= 0) r.horizontalOverflow = HorizontalWrapMode::Overflow;
+    r.verticalOverflow = VerticalWrapMode::Overflow;
+    r.bestFit = false;
+    return Measure(r).height;
 }
 
 int Text::FittedFontSize() const {
     if (!resizeTextForBestFit) return fontSize;
-    auto* rt = rectTransform();
-    if (!rt) return fontSize;
-    Vector2 box = rt->Size();
-    std::string plain = PlainText();
-    for (int size = resizeTextMaxSize; size > resizeTextMinSize; --size) {
-        float h = 0;
-        for (const auto& line : Lines(plain)) {
-            int n = std::max(
-                1, static_cast<int>(std::ceil(EstimateLineWidth(line, size) / std::max(box.x, 1.0f))));
-            h += n * size * lineSpacing;
-        }
-        if (h <= box.y) return size;
-    }
-    return resizeTextMinSize;
+    if (!rectTransform()) return fontSize;
+    return Measure().fontSize;
 }
 
 }  // namespace engine
