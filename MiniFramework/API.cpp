@@ -1,6 +1,7 @@
 #include "MiniFramework/API.h"
 
 #include <string>
+#include <utility>
 
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/BlackView.h"
@@ -25,7 +26,16 @@ const char* API::SceneName(Scene scene) {
 }
 
 void API::StartGame() {
-    LoadScene(UserData::Single().MaxUnlockLevel() > 1001 ? Scene::DRESSSCENE : Scene::GAMESCENE);
+    Scene scene = UserData::Single().MaxUnlockLevel() > 1001 ? Scene::DRESSSCENE : Scene::GAMESCENE;
+    if (!firstScene.empty()) {
+        const std::string named = std::exchange(firstScene, std::string());
+        if (named == "GDPR") {
+            LoadGDPR();
+            return;
+        }
+        scene = named == SceneName(Scene::DRESSSCENE) ? Scene::DRESSSCENE : Scene::GAMESCENE;
+    }
+    LoadScene(scene);
     if (Gdpr::IsEu() && (!Gdpr::GetChoose(Gdpr::ANALYTICS) || !Gdpr::GetChoose(Gdpr::ADVERTISING))) {
         GameLoad::isSHowGdprTip = true;
         // The window keeps itself open across the scene load just asked for.

@@ -10,9 +10,13 @@ class API {
 public:
     enum class Scene { GAMESCENE = 0, DRESSSCENE = 1 };
 
-    // Home when the player has passed the first level, else straight into it.
+    // Home when the player has passed the first level, else straight into it; the first time after a
+    // development run named its first scene (firstScene), that scene instead.
     // A covered player who refused a consent also gets the consent reminder window on top.
     static void StartGame();
+    // The scene a development run asked to start in ("GameScene", "DressScene" or "GDPR"); the boot
+    // still runs first, and its StartGame goes there once.
+    static inline std::string firstScene;
     // Closes the open screens (not those kept for ever), covers the screen, tells the bus and loads the
     // scene alone.
     static void LoadScene(Scene scene);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include "MiniFramework/API.h"
 #include "app/GameSetup.h"
 #include "engine/core/Application.h"
 #include "engine/core/AutomationScript.h"
@@ -22,11 +24,11 @@ namespace {
 
 struct Options {
     bool headless = false;
-    bool log = false;  // keep the engine log that the boot switches off
-    std::string dataDir;
+    bool log = false;     // keep the engine log that the boot switches off
+    std::string dataDir;  // empty: the user's data folder in a window, a fresh temporary one headless
     std::string script;
     std::string screenshot;  // a PNG of the last frame, written after a headless run
-    std::string scene;       // empty: the game's first scene
+    std::string scene;       // empty: the boot chooses where the game starts
     int width = 1080, height = 2340;
     float seconds = 5.0f;
     bool secondsGiven = false;  // a window runs until closed unless told how long
@@ -42,6 +44,17 @@ int Usage(const char* why) {
                  "[--script FILE] [--screenshot FILE] [--log] [--scene NAME]\n",
                  why);
     return 2;
+}
+
+// Runs the script after one frame (so that the first scene is there when it starts); the exit status.
+int RunScript(engine::AutomationScript& script, const std::string& path, const std::function<void()>& frame) {
+    frame();
+    if (!script.Run()) {
+        std::fprintf(stderr, "snoopwell: %s\n", script.Error().c_str());
+        return 1;
+    }
+    engine::Debug::Log("snoopwell ran the script " + path);
+    return 0;
 }
 
 }  // namespace
@@ -90,8 +103,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!opt.headless && (!opt.script.empty() || !opt.screenshot.empty()))
-        return Usage("--script and --screenshot go with --headless");
+    if (!opt.headless && !opt.screenshot.empty()) return Usage("--screenshot goes with --headless");
     // Headless runs draw only when asked to: off screen, at the game screen's size.
     const auto writeScreenshot = [](const std::string& path) {
         engine::OffscreenRenderer renderer;
@@ -110,15 +122,25 @@ int main(int argc, char** argv) {
         if (auto size = script->ScreenSize()) std::tie(opt.width, opt.height) = *size;
     }
 
+    // The windowed game is the player's: its progress stays in their data folder from run to run.
+    if (opt.dataDir.empty() && !opt.headless) {
+        std::string why;
+        opt.dataDir = engine::Window::UserDataFolder("snoopwell", &why);
+        if (opt.dataDir.empty())
+            std::fprintf(stderr, "snoopwell: no user data folder (%s); this run keeps no progress\n",
+                         why.c_str());
+    }
     engine::EngineOptions eo;
-    eo.persistentDataPath = opt.dataDir.empty() ? std::string() : opt.dataDir;
+    eo.persistentDataPath = opt.dataDir;
     eo.screenWidth = opt.width;
     eo.screenHeight = opt.height;
     eo.headless = opt.headless;
     engine::Engine::Init(eo);
     SetUpGame();
     ApplicationScene::keepEngineLog = opt.log;
-    engine::SceneManager::LoadScene(opt.scene.empty() ? GameScenes().front() : opt.scene);
+    // A scene asked for by name still starts with the boot, which then goes on to it.
+    if (opt.scene != GameScenes().front()) MiniFramework::API::firstScene = opt.scene;
+    engine::SceneManager::LoadScene(GameScenes().front());
     int status = 0;
     if (!opt.headless) {
         // Unscaled, so that a game that stops its clock (an advert's pause) still ends on time.
@@ -129,20 +151,20 @@ int main(int argc, char** argv) {
                     engine::Application::Quit();
             });
         engine::Window window;
-        if (!window.Run()) {
+        if (!window.Open()) {
             std::fprintf(stderr, "snoopwell: the window did not open; --headless runs without a display\n");
             status = 1;
+        } else if (script) {
+            // The script's frames are the window's: each one is drawn and shown.
+            script->stepFrame = [&window](float dt) { window.RunFrame(dt); };
+            status = RunScript(*script, opt.script, [&window] { window.RunFrame(1.0f / 30.0f); });
+            window.Close();
+        } else {
+            window.Run();
         }
         if (timer) engine::Engine::RemoveFrameHook(timer);
     } else if (script) {
-        // One frame so that the first scene is there when the script starts.
-        engine::Engine::Step(1.0f / 30.0f);
-        if (!script->Run()) {
-            std::fprintf(stderr, "snoopwell: %s\n", script->Error().c_str());
-            status = 1;
-        } else {
-            engine::Debug::Log("snoopwell ran the script " + opt.script + " headless");
-        }
+        status = RunScript(*script, opt.script, [] { engine::Engine::Step(1.0f / 30.0f); });
     } else {
         engine::Engine::RunFor(opt.seconds, 1.0f / 30.0f);
         engine::Debug::Log("snoopwell ran " + std::to_string(opt.seconds) + " seconds headless");

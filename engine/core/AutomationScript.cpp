@@ -209,10 +209,19 @@ bool AutomationScript::Run() {
     return true;
 }
 
+void AutomationScript::Step() {
+    if (stepFrame)
+        stepFrame(frameDelta);
+    else
+        Engine::Step(frameDelta);
+}
+
 bool AutomationScript::Execute(const Command& c) {
-    auto step = [&] { Engine::Step(frameDelta); };
+    auto step = [&] { Step(); };
     if (c.verb == "run") {
-        Engine::RunFor(c.x, frameDelta);
+        // Counted in frames, as Engine::RunFor counts them.
+        const long frames = frameDelta > 0 ? static_cast<long>(std::ceil(c.x / frameDelta - 1e-4)) : 0;
+        for (long i = 0; i < frames && !Application::IsQuitRequested(); ++i) Step();
     } else if (c.verb == "screen") {
         Screen::SetResolution(static_cast<int>(c.x), static_cast<int>(c.y));
         Canvas::ForceUpdateCanvases();
@@ -269,9 +278,9 @@ bool AutomationScript::Tap(const Command& c) {
     Vector2 at = WorldToScreenPoint(cam, (corners[0] + corners[2]) * 0.5f);
     Input::SetMousePosition(at);
     Input::SetMouseButton(0, true);
-    Engine::Step(frameDelta);
+    Step();
     Input::SetMouseButton(0, false);
-    Engine::Step(frameDelta);
+    Step();
     return true;
 }
 

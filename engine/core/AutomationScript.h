@@ -46,6 +46,9 @@ public:
     std::optional<std::pair<int, int>> ScreenSize() const;
 
     float frameDelta = 1.0f / 30.0f;
+    // Steps one frame of frameDelta; unset, the engine alone. A runner that shows the frames (a window)
+    // sets its own, so that each frame the script steps is also drawn.
+    std::function<void(float dt)> stepFrame;
 
     // Draws the current frame into a PNG file; false (logged) when it cannot. The engine draws nothing
     // itself, so a runner with a renderer sets this; without one a `screenshot` line does not load.
@@ -65,6 +68,7 @@ private:
     bool Fail(int line, const std::string& message);
     bool Execute(const Command& c);
     bool Tap(const Command& c);
+    void Step();
 
     struct LogRecorder;
     std::unique_ptr<LogRecorder> log_;

@@ -1,7 +1,10 @@
 #include "engine/platform/DesktopNativeLibrary.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DesktopPanels.h"
 #include "engine/platform/NativePlatform.h"
 #include "engine/platform/NativeReplies.h"
 #include "engine/platform/UrlOpener.h"
@@ -64,16 +67,33 @@ const char* DeviceTypeText(DeviceType type) {
 }  // namespace
 
 struct DesktopNativeLibrary::State {
-    Overlay overlay;  // secondsLeft holds the length it was shown with
-    double overlayStart = 0;
-    int overlayId = 0;  // which showing the running timer belongs to
+    OverlayKind kind = OverlayKind::None;
+    std::string title;
+    Ref<GameObject> advert;  // the advert panel on screen
+    Ref<GameObject> quit;    // the quit question on screen
+    int overlayId = 0;       // which showing the panel's callbacks belong to
     bool bannerVisible = false;
+
+    bool AdvertShowing() const { return kind != OverlayKind::None && advert; }
+    // Takes the advert panel away; false when the showing `id` is over already.
+    bool EndAdvert(int id) {
+        if (overlayId != id || kind == OverlayKind::None) return false;
+        kind = OverlayKind::None;
+        DesktopPanels::Close(advert.Get());
+        advert.Reset();
+        return true;
+    }
 };
 
 DesktopNativeLibrary::DesktopNativeLibrary() : DesktopNativeLibrary(Options{}) {}
 
 DesktopNativeLibrary::DesktopNativeLibrary(Options options)
     : options_(std::move(options)), state_(std::make_shared<State>()) {}
+
+DesktopNativeLibrary::~DesktopNativeLibrary() {
+    DesktopPanels::Close(state_->advert.Get());
+    DesktopPanels::Close(state_->quit.Get());
+}
 
 void DesktopNativeLibrary::CallAction(int action, const std::string& param) {
     Handle(action, 0, param);
@@ -84,7 +104,7 @@ void DesktopNativeLibrary::CallActionWithTag(int action, int tag, const std::str
 }
 
 std::string DesktopNativeLibrary::CallActionReturnString(int action, const std::string& param) {
-    bool free = state_->overlay.kind == OverlayKind::None;
+    bool free = !state_->AdvertShowing();
     switch (action) {
         case kBannerVisible:
             return state_->bannerVisible ? "Y" : "N";
@@ -113,12 +133,14 @@ std::string DesktopNativeLibrary::CallActionReturnString(int action, const std::
 }
 
 DesktopNativeLibrary::Overlay DesktopNativeLibrary::CurrentOverlay() const {
-    Overlay shown = state_->overlay;
-    if (shown.kind != OverlayKind::None) {
-        double left = shown.secondsLeft - (Time::RealtimeSinceStartup() - state_->overlayStart);
-        shown.secondsLeft = left > 0 ? static_cast<float>(left) : 0.0f;
-    }
+    if (!state_->AdvertShowing()) return {};
+    Overlay shown{state_->kind, 0, state_->title};
+    if (auto* panel = state_->advert->GetComponent<DesktopPanel>()) shown.secondsLeft = panel->secondsLeft;
     return shown;
+}
+
+bool DesktopNativeLibrary::IsQuitQuestionShown() const {
+    return static_cast<bool>(state_->quit);
 }
 
 bool DesktopNativeLibrary::IsBannerVisible() const {
@@ -129,14 +151,81 @@ bool DesktopNativeLibrary::AdvertsReady() const {
     return Time::RealtimeSinceStartup() >= options_.advertsReadyAfter;
 }
 
-void DesktopNativeLibrary::ShowOverlay(OverlayKind kind, float seconds, const std::string& title) {
-    state_->overlay = {kind, seconds, title};
-    state_->overlayStart = Time::RealtimeSinceStartup();
-    ++state_->overlayId;
+void DesktopNativeLibrary::ShowInterstitial(int tag) {
+    const std::string network = options_.adNetwork;
+    std::weak_ptr<State> weak = state_;
+    const int id = ++state_->overlayId;
+    auto close = [weak, id, tag, network] {
+        auto state = weak.lock();
+        if (state && state->EndAdvert(id))
+            NativeReplies::Send(NativeReplies::Join(tag, network, kInterstitialClosed));
+    };
+    DesktopPanels::Advert advert;
+    advert.title = "Advert placeholder";
+    advert.note = "A phone shows an advert here.";
+    advert.countdownFormat = "Closes in {0} s";
+    advert.seconds = options_.interstitialSeconds;
+    advert.onClose = close;
+    advert.onTimeUp = close;
+    state_->kind = OverlayKind::Interstitial;
+    state_->title = advert.title;
+    state_->advert = DesktopPanels::ShowAdvert(advert);
+    NativeReplies::Send(NativeReplies::Join(tag, network, kInterstitialStarted));
+}
+
+void DesktopNativeLibrary::ShowRewardedVideo(const std::string& lockKey) {
+    const std::string network = options_.adNetwork;
+    std::weak_ptr<State> weak = state_;
+    const int id = ++state_->overlayId;
+    DesktopPanels::Advert advert;
+    advert.title = "Rewarded video placeholder";
+    advert.note = "Watch it to the end for the reward (" + lockKey + ").";
+    advert.countdownFormat = "Reward in {0} s";
+    advert.seconds = options_.rewardedVideoSeconds;
+    // Closed before its end: no reward.
+    advert.onClose = [weak, id, network] {
+        auto state = weak.lock();
+        if (state && state->EndAdvert(id))
+            NativeReplies::Send(NativeReplies::Join(0, network, kRewardedClosed));
+    };
+    // Watched to its end: the reward, then the close.
+    advert.onTimeUp = [weak, id, network] {
+        auto state = weak.lock();
+        if (!state || !state->EndAdvert(id)) return;
+        NativeReplies::Send(NativeReplies::Join(1, network, kRewardEarned), 1);
+        NativeReplies::Send(NativeReplies::Join(1, network, kRewardedClosed), 2);
+    };
+    state_->kind = OverlayKind::RewardedVideo;
+    state_->title = advert.title;
+    state_->advert = DesktopPanels::ShowAdvert(advert);
+    NativeReplies::Send(NativeReplies::Join(0, network, kRewardedStarted));
+}
+
+void DesktopNativeLibrary::AskToQuit(int tag) {
+    // An advert on screen keeps the key to itself, as a phone's advert does.
+    if (state_->AdvertShowing()) return;
+    // Pressed again while asked: the question goes, as a phone's dialog does.
+    if (GameObject* open = state_->quit.Get()) {
+        DesktopPanels::Close(open);
+        state_->quit.Reset();
+        return;
+    }
+    std::weak_ptr<State> weak = state_;
+    auto dismiss = [weak] {
+        auto state = weak.lock();
+        if (!state || !state->quit) return false;
+        DesktopPanels::Close(state->quit.Get());
+        state->quit.Reset();
+        return true;
+    };
+    state_->quit = DesktopPanels::ShowQuitQuestion(
+        [dismiss, tag] {
+            if (dismiss()) NativeReplies::Send(NativeReplies::Join(tag, "", kBackKey));
+        },
+        [dismiss] { dismiss(); });
 }
 
 void DesktopNativeLibrary::Handle(int action, int tag, const std::string& param) {
-    std::weak_ptr<State> weak = state_;
     const std::string& network = options_.adNetwork;
     switch (action) {
         case kOpenUrl: {
@@ -170,44 +259,24 @@ void DesktopNativeLibrary::Handle(int action, int tag, const std::string& param)
             }
             break;
         case kBackKey:
-            // A phone asks the player first; the desktop has no dialog and takes the key as confirmed.
-            NativeReplies::Send(NativeReplies::Join(tag, "", kBackKey));
+            // A phone asks the player first; the answer yes is the reply.
+            AskToQuit(tag);
             break;
-        case kShowInterstitial: {
-            if (!AdvertsReady() || state_->overlay.kind != OverlayKind::None) {
+        case kShowInterstitial:
+            if (!AdvertsReady() || state_->AdvertShowing()) {
                 NativeReplies::Send(NativeReplies::Join(tag, network, kInterstitialFailed));
                 break;
             }
-            ShowOverlay(OverlayKind::Interstitial, options_.interstitialSeconds, "Advert");
-            int id = state_->overlayId;
-            NativeReplies::Send(NativeReplies::Join(tag, network, kInterstitialStarted));
-            NativeReplies::AfterRealSeconds(options_.interstitialSeconds, [weak, id, tag, network] {
-                auto state = weak.lock();
-                if (!state || state->overlayId != id) return;
-                state->overlay = {};
-                NativeReplies::Send(NativeReplies::Join(tag, network, kInterstitialClosed));
-            });
+            ShowInterstitial(tag);
             break;
-        }
-        case kShowRewardedVideo: {
-            if (!AdvertsReady() || state_->overlay.kind != OverlayKind::None) {
+        case kShowRewardedVideo:
+            if (!AdvertsReady() || state_->AdvertShowing()) {
                 // Closed at once without a reward, so the game is never left waiting.
                 NativeReplies::Send(NativeReplies::Join(0, network, kRewardedClosed));
                 break;
             }
-            ShowOverlay(OverlayKind::RewardedVideo, options_.rewardedVideoSeconds,
-                        "Rewarded video: " + param);
-            int id = state_->overlayId;
-            NativeReplies::Send(NativeReplies::Join(0, network, kRewardedStarted));
-            NativeReplies::AfterRealSeconds(options_.rewardedVideoSeconds, [weak, id, network] {
-                auto state = weak.lock();
-                if (!state || state->overlayId != id) return;
-                state->overlay = {};
-                NativeReplies::Send(NativeReplies::Join(1, network, kRewardEarned), 1);
-                NativeReplies::Send(NativeReplies::Join(1, network, kRewardedClosed), 2);
-            });
+            ShowRewardedVideo(param);
             break;
-        }
         case kClearReminders:
             Debug::Log("Desktop native: reminders cleared");
             break;

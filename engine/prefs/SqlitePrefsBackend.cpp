@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -352,9 +353,20 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
     sqlite3_close_v2(db_);
 }
 
-bool SqlitePrefsBackend::Fail(const std::string& what) const {
-    Debug::LogError("PlayerPrefs: " + what + " in '" + path_ + "': " + sqlite3_errmsg(db_));
+bool SqlitePrefsBackend::Fail(const std::string& what) {
+    const std::string message = "PlayerPrefs: " + what + " in '" + path_ + "': " + sqlite3_errmsg(db_);
+    Debug::LogError(message);
+    // Progress that is not kept must not go unnoticed in a game that switched its log off; once per run
+    // of failures, so that a store that refuses everything does not flood the terminal.
+    if (!Debug::IsLogEnabled() && !failing_)
+        std::fprintf(stderr, "[error] %s (the game keeps it in memory only)\n", message.c_str());
+    failing_ = true;
     return false;
+}
+
+bool SqlitePrefsBackend::Succeed() {
+    failing_ = false;
+    return true;
 }
 
 bool SqlitePrefsBackend::Write(const std::string& key, const PrefValue& value) {
@@ -373,7 +385,7 @@ bool SqlitePrefsBackend::Write(const std::string& key, const PrefValue& value) {
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
     if (rc != SQLITE_DONE) return Fail("could not store '" + key + "'");
-    return true;
+    return Succeed();
 }
 
 bool SqlitePrefsBackend::Erase(const std::string& key) {
@@ -381,20 +393,20 @@ bool SqlitePrefsBackend::Erase(const std::string& key) {
     int rc = sqlite3_bind_text64(erase_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_step(erase_);
     if (rc != SQLITE_DONE) return Fail("could not delete '" + key + "'");
-    return true;
+    return Succeed();
 }
 
 bool SqlitePrefsBackend::EraseAll() {
     if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Fail("could not delete all keys");
-    return true;
+    return Succeed();
 }
 
 bool SqlitePrefsBackend::Flush() {
     // A checkpoint syncs the log and copies it into the database file.
     if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Fail("could not save");
-    return true;
+    return Succeed();
 }
 
 }  // namespace engine

@@ -31,12 +31,14 @@ public:
 
 private:
     SqlitePrefsBackend(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase, std::string path);
-    bool Fail(const std::string& what) const;
+    bool Fail(const std::string& what);
+    bool Succeed();
 
     sqlite3* db_;
     sqlite3_stmt* upsert_;
     sqlite3_stmt* erase_;
     std::string path_;
+    bool failing_ = false;  // the last change was refused (and reported)
 };
 
 }  // namespace engine

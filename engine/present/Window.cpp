@@ -44,6 +44,19 @@ std::pair<int, int> Window::InitialSize(int displayWidth, int displayHeight, int
     return {std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
 }
 
+std::string Window::UserDataFolder(const std::string& app, std::string* error) {
+    // No organisation folder: the game's own folder sits right in the user's data folder.
+    char* path = SDL_GetPrefPath("", app.c_str());
+    if (!path) {
+        if (error) *error = SDL_GetError();
+        return {};
+    }
+    std::string folder = path;
+    SDL_free(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 bool Window::Open() {
     if (window_) return true;
     if (!Engine::IsInitialized()) {

@@ -52,6 +52,11 @@ public:
     MixerAudio* Audio() { return audio_.get(); }
     const InputFeeder::Layout& Layout() const { return input_.GetLayout(); }
 
+    // The per-user folder where a windowed game keeps its data (SDL_GetPrefPath; on Linux
+    // $XDG_DATA_HOME/<app>, else ~/.local/share/<app>), made when missing; empty (with the reason in
+    // `error`) when there is none.
+    static std::string UserDataFolder(const std::string& app, std::string* error = nullptr);
+
     // The first window size for a display of the given usable size: the game screen's shape at 85% of
     // the display's height, narrower if the display is narrow; 450 wide when the display is unknown.
     static std::pair<int, int> InitialSize(int displayWidth, int displayHeight, int screenWidth,
