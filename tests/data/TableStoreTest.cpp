@@ -1,4 +1,4 @@
-// Store products and the consent texts.
+// Store products and the consent texts, and the game's name in every text.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +7,7 @@
 
 #include "data/tables/GDPRTemplate.h"
 #include "data/tables/StoreTemplate.h"
+#include "data/tables/StringsTemplate.h"
 
 namespace {
 
@@ -49,13 +50,14 @@ TEST(TableStoreTest, ConsentTextsKeepTheirExactCharacters) {
         const char* text;
     };
     const Case cases[] = {
-        {"@1001", "Make <color=#ff5590>Snoop</color> <color=#01cedb>Well</color> better and keep it free!"},
+        {"@1001", "Make <color=#ff5590>Snoop</color><color=#01cedb>well</color> better and keep it free!"},
         {"@1002",
-         "Hi! We hope you\u2019re excited to play Snoop Well. Before you get started, we want to let you "
+         "Hi! We hope you\u2019re excited to play Snoopwell. Before you get started, we want to let you "
          "know "
          "that upon getting your consent, we\u2019re going to improve our game with your data. Specifically, "
          "we will be using your data to optimize the gameplay mechanics, performance, and relevant "
          "advertising. "},
+        {"@1005", "How your data makes <color=#ff5590>Snoop</color><color=#01cedb>well</color> better!"},
         {"@1006", "Thanks for learning more.\u00a0 Here\u2019s what sharing your data will help us do:"},
         {"@1007",
          "\u25cf Figure out which level(s) people can\u2019t pass which can cause them to quit the "
@@ -78,6 +80,43 @@ TEST(TableStoreTest, ConsentTextsKeepTheirExactCharacters) {
         ASSERT_NE(row, nullptr) << c.key;
         EXPECT_EQ(row->text, c.text) << c.key;
     }
+}
+
+// A text as the player reads it: rich-text tags left out.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    bool inTag = false;
+    for (char c : text) {
+        if (c == '<') inTag = true;
+        if (!inTag) shown += c;
+        if (c == '>') inTag = false;
+    }
+    return shown;
+}
+
+// Every place a text names the game reads "Snoopwell", whole, however its letters are coloured.
+::testing::AssertionResult NamesTheGameWhole(const std::string& text) {
+    const std::string shown = Shown(text);
+    for (size_t at = shown.find("Snoop"); at != std::string::npos; at = shown.find("Snoop", at + 1))
+        if (shown.compare(at, 9, "Snoopwell") != 0)
+            return ::testing::AssertionFailure() << "\"" << shown.substr(at, 12) << "\" in: " << shown;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TableStoreTest, TheGameIsCalledSnoopwellInEveryText) {
+    int naming = 0;
+    for (const GDPRTemplate* row : GDPRTemplate::Lis()) {
+        EXPECT_TRUE(NamesTheGameWhole(row->text)) << row->key;
+        naming += Shown(row->text).find("Snoopwell") != std::string::npos;
+    }
+    EXPECT_GE(naming, 3) << "the consent pages' headings and their first words name the game";
+    for (const StringsTemplate* row : StringsTemplate::Lis())
+        for (const std::string* text : {&row->text_zh, &row->text_en, &row->text_cht, &row->text_jp,
+                                        &row->text_kr, &row->text_fr, &row->text_de, &row->text_ru,
+                                        &row->text_vi, &row->text_it, &row->text_br})
+            EXPECT_TRUE(NamesTheGameWhole(*text)) << row->key;
+    EXPECT_TRUE(NamesTheGameWhole("<color=#ff5590>Snoop</color><color=#01cedb>well</color>"));
+    EXPECT_FALSE(NamesTheGameWhole("<color=#ff5590>Snoop</color> <color=#01cedb>Well</color>"));
 }
 
 // A link is "<a href=" address ">" address "</a>".

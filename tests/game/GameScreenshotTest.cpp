@@ -187,6 +187,20 @@ private:
     engine::OffscreenRenderer renderer_;
 };
 
+template <typename T>
+T* Component(engine::Transform* t) {
+    return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+// Where a UI image's sprite lands inside its rect: the whole rect, or fitted into it keeping its shape.
+Rect ImageOnScreen(const engine::Image& image, const Rect& rect) {
+    auto sprite = image.ActiveSprite();
+    if (!image.preserveAspect || !sprite || sprite->rect.height <= 0 || rect.height <= 0) return rect;
+    float aspect = sprite->rect.width / sprite->rect.height;
+    float w = std::min(rect.width, rect.height * aspect), h = w / aspect;
+    return {rect.Center().x - w / 2, rect.Center().y - h / 2, w, h};
+}
+
 // ---- the boot's loading screen ----
 
 struct ScreenCase {
@@ -214,19 +228,29 @@ TEST_P(LoadingScreenshot, ShowsItsBackgroundBarAndMarkerWhereTheirRectsAre) {
 
     engine::Transform* root = view->transform();
     engine::Transform* logo = root->Find("LoadView/logo");
+    auto* title = Component<engine::Image>(root->Find("LoadView/Title"));
+    ASSERT_TRUE(title && title->ActiveSprite()) << "the screen shows the game's title";
+    std::optional<Rect> titleRect = ScreenRect(title->transform());
     std::optional<Rect> screen = ScreenRect(root->Find("LoadView"));
     std::optional<Rect> groove = ScreenRect(root->Find("LoadView/ProgressBg"));
     std::optional<Rect> bar = ScreenRect(root->Find("LoadView/Progress"));
     std::optional<Rect> marker = ScreenRect(root->Find("LoadView/Progress/Women"));
-    std::optional<Rect> logoRect = ScreenRect(logo);
-    ASSERT_TRUE(screen && groove && bar && marker && logoRect);
+    ASSERT_TRUE(screen && groove && bar && marker && titleRect);
     Picture picture(std::string("loading-") + GetParam().name);
     ASSERT_TRUE(picture.Draw());
 
     const Color32 background = Tinted({0.96f, 0.93f, 0.88f, 1});
     const Color32 filled = Tinted({0.85f, 0.45f, 0.35f, 1});
     const Color32 unfilled = Tinted({0.8f, 0.76f, 0.7f, 1});
-    EXPECT_TRUE(picture.Mostly(Part(*screen, 0, 0.6f, 1, 1), {background}, 0.99f)) << picture.Save();
+    // Above the title and between it and the bar, the page is bare.
+    const Rect titleDrawn = ImageOnScreen(*title, *titleRect);
+    EXPECT_TRUE(
+        picture.Mostly({0, titleDrawn.YMax() + 2, screen->width, screen->YMax() - titleDrawn.YMax() - 2},
+                       {background}, 0.99f))
+        << picture.Save();
+    EXPECT_TRUE(picture.Mostly({0, marker->YMax() + 2, screen->width, titleDrawn.y - marker->YMax() - 4},
+                               {background}, 0.99f))
+        << picture.Save();
     EXPECT_TRUE(picture.Mostly(Part(*screen, 0, 0, 1, 0.05f), {background}, 0.99f)) << picture.Save();
     // Below the groove's gloss and clear of the rounded ends and the marker.
     EXPECT_TRUE(picture.Mostly(Part(*bar, 0.05f, 0.15f, fill - 0.1f, 0.5f), {filled})) << picture.Save();
@@ -236,9 +260,21 @@ TEST_P(LoadingScreenshot, ShowsItsBackgroundBarAndMarkerWhereTheirRectsAre) {
     EXPECT_TRUE(picture.HasInk(*marker, Color32(214, 238, 246, 255), 400, 12)) << picture.Save();
     EXPECT_NEAR(marker->Center().x, bar->x + bar->width * fill, bar->width * 0.03f)
         << "the marker rides the end of the fill";
-    // The screen hides its logo at wake: its rect shows the background only.
+    // The screen hides its logo at wake; the title stands above the bar, whole on screen, its gold
+    // letters and dark outline drawn.
     EXPECT_FALSE(logo->gameObject()->ActiveSelf());
-    EXPECT_TRUE(picture.Mostly(*logoRect, {background}, 0.99f)) << picture.Save();
+    EXPECT_GT(titleDrawn.y, marker->YMax()) << Describe(titleDrawn);
+    EXPECT_GE(titleDrawn.x, 0) << Describe(titleDrawn);
+    EXPECT_LE(titleDrawn.XMax(), screen->XMax()) << Describe(titleDrawn);
+    EXPECT_TRUE(
+        picture.Shows("the title", picture.Matches(*title->ActiveSprite(), titleDrawn, title->color, false)))
+        << picture.Save();
+    EXPECT_TRUE(picture.HasInk(titleDrawn, Color32(242, 193, 78, 255),
+                               int(titleDrawn.width * titleDrawn.height / 20), 16))
+        << picture.Save();
+    EXPECT_TRUE(picture.HasInk(titleDrawn, Color32(59, 42, 36, 255),
+                               int(titleDrawn.width * titleDrawn.height / 20), 16))
+        << picture.Save();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LoadingScreenshot,
@@ -268,25 +304,11 @@ protected:
     }
 };
 
-template <typename T>
-T* Component(engine::Transform* t) {
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
 // Where a world sprite lands on screen through a camera (no rotation: an axis-aligned rect).
 Rect SpriteOnScreen(const engine::SpriteRenderer& sr, const engine::Camera& camera) {
     const engine::Bounds b = sr.GetBounds();
     engine::Vector3 lo = camera.WorldToScreenPoint(b.Min()), hi = camera.WorldToScreenPoint(b.Max());
     return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
-}
-
-// Where a UI image's sprite lands inside its rect: the whole rect, or fitted into it keeping its shape.
-Rect ImageOnScreen(const engine::Image& image, const Rect& rect) {
-    auto sprite = image.ActiveSprite();
-    if (!image.preserveAspect || !sprite || sprite->rect.height <= 0 || rect.height <= 0) return rect;
-    float aspect = sprite->rect.width / sprite->rect.height;
-    float w = std::min(rect.width, rect.height * aspect), h = w / aspect;
-    return {rect.Center().x - w / 2, rect.Center().y - h / 2, w, h};
 }
 
 const Color32 kBubbleText = Tinted({0.1f, 0.1f, 0.1f, 1});
