@@ -92,6 +92,11 @@ void NewLevelProgress::SetCnt(int count) {
 void NewLevelProgress::SetLevel(int value) {
     if (ActionMap::IsInBranch) {
         const int total = UserData::Single().GetCurrentBranchLevelTotalCount(ActionMap::BranchIndex);
+        // Side stories are numbered from 1, as their table rows are; an unknown one has no next level,
+        // which would pass for the last level's dash unless it is told.
+        if (total <= 0)
+            engine::Debug::LogError("NewLevelProgress: side story " + std::to_string(ActionMap::BranchIndex) +
+                                    " has no levels");
         SetLabels(std::to_string(value + 1), value + 1 < total ? std::to_string(value + 2) : "-");
         return;
     }

@@ -9,6 +9,7 @@
 #include "MiniFramework/MiniFrameworkComponents.h"
 #include "MiniFramework/MsgHandle.h"
 #include "data/UserData.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -99,25 +100,36 @@ TEST_F(NewLevelProgressTest, LabelsShowTheLevelAndTheNextOrADashWhenThereIsNone)
     struct Case {
         const char* name;
         bool branch;
+        int branchIndex;  // side stories are numbered from 1, three levels each in the shipped table
         int value;
         int maxUnlock;
         const char* start;
         const char* end;
+        bool logged;
     };
     const Case cases[] = {
-        {"story", false, 1005, 1005, "5", "6"},
-        {"last story level", false, 1030, 1030, "30", "31"},
-        {"every level finished", false, 1030, 1031, "-", "-"},
-        {"last side-story level", true, 0, 1005, "1", "-"},
+        {"story", false, -1, 1005, 1005, "5", "6", false},
+        {"last story level", false, -1, 1030, 1030, "30", "31", false},
+        {"every level finished", false, -1, 1030, 1031, "-", "-", false},
+        {"first side-story level", true, 1, 0, 1005, "1", "2", false},
+        {"middle side-story level", true, 1, 1, 1005, "2", "3", false},
+        {"last side-story level", true, 1, 2, 1005, "3", "-", false},
+        {"first level of the third side story", true, 3, 0, 1005, "1", "2", false},
+        // No such side story: no next level, and the reason is told.
+        {"side story 0", true, 0, 0, 1005, "1", "-", true},
+        {"side story 4", true, 4, 1, 1005, "2", "-", true},
     };
     UserData::Single().maxLevelCnt = 30;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionMap::IsInBranch = c.branch;
+        ActionMap::BranchIndex = c.branchIndex;
         UserData::Single().SetMaxUnlockLevel(c.maxUnlock);
+        engine::LogCapture log;
         bar->SetLevel(c.value);
         EXPECT_EQ(Label(bar->StartLevelNode), c.start);
         EXPECT_EQ(Label(bar->EndLevelNode), c.end);
+        EXPECT_EQ(log.Count(engine::LogType::Error), c.logged ? 1u : 0u);
     }
 }
 
