@@ -1,0 +1,58 @@
+#pragma once
+// Off-screen pictures of the game's screens, and probes of whether a text can be read where it is
+// drawn: its letters against what lies right under them, by the contrast ratio of their luminances
+// (1:1 for the same colour, 21:1 for black on white; 4.5:1 is the usual floor for body text).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/present/OffscreenRenderer.h"
+
+namespace engine {
+class Text;
+}
+
+namespace screenprobe {
+
+// The screen rect (pixels, origin bottom left) a UI object covers, as its canvas shows it.
+std::optional<engine::Rect> ScreenRect(engine::Transform* transform);
+
+// Relative luminance of an sRGB colour, 0 for black to 1 for white.
+float Luminance(engine::Color32 c);
+// (lighter + 0.05) / (darker + 0.05).
+float Contrast(engine::Color32 a, engine::Color32 b);
+
+// The game's screen drawn at its own size, so that a picture pixel is a screen pixel.
+class Shot {
+public:
+    explicit Shot(std::string name) : name_(std::move(name)) {}
+    ~Shot();
+
+    bool Draw();
+    engine::Color32 At(int x, int y) const { return renderer_.GetPixel(x, y); }
+    // The commonest colour in the box (what a text is drawn on, its letters being the fewer pixels).
+    engine::Color32 Ground(const engine::Rect& box) const;
+    // Pixels in the box whose contrast with `ground` is at least `ratio`.
+    int Ink(const engine::Rect& box, engine::Color32 ground, float ratio) const;
+    // Pixels in the box within `tolerance` of `colour` in every channel.
+    int Near(const engine::Rect& box, engine::Color32 colour, int tolerance) const;
+
+    // The text's letters stand out from what is under them, inside its rect, by at least `ratio` for
+    // a good share of a letter's strokes; and every line of it fits its rect.
+    ::testing::AssertionResult Readable(engine::Text& text, float ratio = 4.5f) const;
+
+    // For a failure: the picture, where a person can look at it.
+    std::string Save();
+
+private:
+    std::string name_;
+    engine::OffscreenRenderer renderer_;
+};
+
+std::string Describe(engine::Color32 c);
+std::string Describe(const engine::Rect& r);
+
+}  // namespace screenprobe

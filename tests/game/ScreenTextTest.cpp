@@ -1,0 +1,204 @@
+// Pictures of the screens drawn off screen, with every text on them checked where it is drawn: its
+// letters stand out from what is under them and its lines fit its rect. The consent pages, the
+// consent reminder, and the toasts, tips and coin counter over a level, in every language.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "MiniFramework/MessageBox.h"
+#include "MiniFramework/TipBox.h"
+#include "MiniFramework/UIManager.h"
+#include "data/Common.h"
+#include "data/UserData.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/GameFixture.h"
+#include "game/ScreenProbe.h"
+#include "screens/GoldView.h"
+#include "services/GDPRView.h"
+#include "services/Gdpr.h"
+#include "services/ResLoadView.h"
+
+namespace {
+
+using engine::Color32;
+using engine::GameObject;
+using screenprobe::Describe;
+using screenprobe::ScreenRect;
+using screenprobe::Shot;
+
+// Every text of the object and below it that is shown and says something.
+std::vector<engine::Text*> ShownTexts(GameObject* root) {
+    std::vector<engine::Text*> shown;
+    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
+        if (text->Enabled() && text->gameObject()->ActiveInHierarchy() && !text->PlainText().empty())
+            shown.push_back(text);
+    return shown;
+}
+
+bool Near(Color32 a, Color32 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// ---- the consent pages ----
+
+struct PageCase {
+    const char* name;
+    int page;
+    const char* node;
+};
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConsentPageShot : public gametest::GameTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(ConsentPageShot, EveryTextStandsOutAndEachButtonsWordsSitOnItsOwnFace) {
+    const PageCase& c = GetParam();
+    Gdpr::pageNum = c.page;
+    ASSERT_TRUE(LoadScene("GDPR"));
+    Frames(2);
+    GameObject* page = GameObject::Find(std::string("Canvas/GDPR/") + c.node);
+    ASSERT_TRUE(page && page->ActiveInHierarchy()) << c.node << " is the page shown\n" << ErrorText();
+    Shot shot(std::string("consent-") + c.name);
+    ASSERT_TRUE(shot.Draw());
+
+    const std::vector<engine::Text*> texts = ShownTexts(page);
+    ASSERT_GE(texts.size(), 3u) << "the page's texts are filled in";
+    for (engine::Text* text : texts)
+        EXPECT_TRUE(shot.Readable(*text)) << text->gameObject()->name << " " << shot.Save();
+
+    // The main choice is a brick-red button with white words, the other a cream one with dark words:
+    // the words are drawn on the button's face, not on the page around it.
+    struct Face {
+        const char* button;
+        Color32 face;
+    };
+    for (const Face& f : {Face{"Accept", {184, 73, 47, 255}}, Face{"Next", {255, 243, 220, 255}}}) {
+        SCOPED_TRACE(f.button);
+        engine::Transform* button = page->transform()->Find(f.button);
+        ASSERT_TRUE(button && button->ChildCount() == 1);
+        auto label = ScreenRect(button->GetChild(0));
+        ASSERT_TRUE(label);
+        const Color32 ground = shot.Ground(*label);
+        EXPECT_TRUE(Near(ground, f.face, 10)) << Describe(ground) << " under the words " << shot.Save();
+        auto* words = button->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+        ASSERT_NE(words, nullptr);
+        EXPECT_GE(screenprobe::Contrast(Color32(words->color), f.face), 4.5f) << "the words' own colour";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ConsentPageShot,
+                         ::testing::Values(PageCase{"First", 1, "firstPage"},
+                                           PageCase{"Second", 2, "secondPage"},
+                                           PageCase{"Third", 3, "thirdPage"},
+                                           PageCase{"Fourth", 4, "fourthPage"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- screens over a level ----
+
+// The eleven languages of the text table, by the codes the text lookup reads.
+const char* const kLanguages[] = {
+    "chinese", "english", "chinesetraditional", "japanese", "korean",    "french",
+    "german",  "russian", "vietnamese",         "italian",  "portuguese"};
+
+class OverLevelShot : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // The first level at its first choice: the room's pale wallpaper is what the screens lie on.
+        ASSERT_TRUE(LoadScene("GameScene"));
+        ASSERT_TRUE(ReachChoice(1)) << ErrorText();
+        Seconds(1);
+    }
+};
+
+TEST_F(OverLevelShot, ToastsOfTheLongestMessagesFitAndStandOutInEveryLanguage) {
+    // The messages a toast shows: tapping again too soon, no network, no video, an unfinished video.
+    for (const char* key : {"10000", "10013", "10014", "10026"})
+        for (const char* language : kLanguages) {
+            const std::string message = Common::GetString(key, language);
+            SCOPED_TRACE(std::string(key) + " in " + language + ": " + message);
+            ASSERT_FALSE(message.empty());
+            MessageBox* box = MessageBox::Create(message);
+            ASSERT_NE(box, nullptr);
+            Frames(1);
+            Shot shot(std::string("toast-") + key + "-" + language);
+            ASSERT_TRUE(shot.Draw());
+            const std::vector<engine::Text*> texts = ShownTexts(box->gameObject());
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_TRUE(shot.Readable(*texts.front())) << shot.Save();
+            engine::Object::DestroyImmediate(box->gameObject());
+        }
+}
+
+TEST_F(OverLevelShot, TipsFitAndStandOutInEveryLanguage) {
+    // A tip names why something cannot be done yet, as a locked level's does.
+    for (const char* key : {"10016", "10032", "10044"})
+        for (const char* language : kLanguages) {
+            const std::string message = Common::GetString(key, language);
+            SCOPED_TRACE(std::string(key) + " in " + language + ": " + message);
+            TipBox* tip = TipBox::Create(message);
+            ASSERT_NE(tip, nullptr);
+            // Where the pointer was last; the middle of the screen here.
+            tip->transform()->SetLocalPosition({0, 0, 0});
+            Frames(1);
+            Shot shot(std::string("tip-") + key + "-" + language);
+            ASSERT_TRUE(shot.Draw());
+            const std::vector<engine::Text*> texts = ShownTexts(tip->gameObject());
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_TRUE(shot.Readable(*texts.front())) << shot.Save();
+            TipBox::Destroy();
+            Frames(1);
+        }
+}
+
+TEST_F(OverLevelShot, TheCoinCounterAndThePlayScreenStandOut) {
+    UserData::Single().SetGold(123456);
+    GoldView::Show();
+    Frames(2);
+    ASSERT_NE(GoldView::ins.Get(), nullptr);
+    Shot shot("coins-over-level");
+    ASSERT_TRUE(shot.Draw());
+    const std::vector<engine::Text*> coins = ShownTexts(GoldView::ins->gameObject());
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins.front()->text(), "123456");
+    EXPECT_TRUE(shot.Readable(*coins.front())) << shot.Save();
+
+    GameObject* play = GameObject::Find("UiRoot/MainView(Clone)");
+    ASSERT_NE(play, nullptr);
+    const std::vector<engine::Text*> texts = ShownTexts(play);
+    ASSERT_FALSE(texts.empty());
+    for (engine::Text* text : texts)
+        EXPECT_TRUE(shot.Readable(*text)) << text->gameObject()->name << " " << shot.Save();
+}
+
+TEST_F(OverLevelShot, TheConsentReminderStandsOut) {
+    GDPRView* tip = UIManager::OpenWindow<GDPRView>();
+    ASSERT_NE(tip, nullptr);
+    Frames(2);
+    Shot shot("consent-reminder");
+    ASSERT_TRUE(shot.Draw());
+    const std::vector<engine::Text*> texts = ShownTexts(tip->gameObject());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(shot.Readable(*texts.front())) << shot.Save();
+}
+
+TEST_F(OverLevelShot, TheResourceProgressStandsOut) {
+    ResLoadView* view = UIManager::OpenWindow<ResLoadView>();
+    ASSERT_NE(view, nullptr);
+    view->SetVaule(0.456f);
+    Frames(1);
+    Shot shot("resource-progress");
+    ASSERT_TRUE(shot.Draw());
+    const std::vector<engine::Text*> texts = ShownTexts(view->gameObject());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front()->text(), "46%");
+    EXPECT_TRUE(shot.Readable(*texts.front())) << shot.Save();
+}
+
+}  // namespace
