@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -103,6 +104,14 @@ GameObject* FindByPath(const std::string& path) {
             if (!inactive) inactive = t->gameObject();
         }
     return inactive;
+}
+
+// "Root/Child/..." of an object, for messages.
+std::string PathOf(GameObject* go) {
+    std::string path = go->name;
+    for (Transform* t = go->transform()->Parent(); t; t = t->Parent())
+        path = t->gameObject()->name + "/" + path;
+    return path;
 }
 
 }  // namespace
@@ -276,6 +285,14 @@ bool AutomationScript::Tap(const Command& c) {
         }
     auto corners = rect->GetWorldCorners();
     Vector2 at = WorldToScreenPoint(cam, (corners[0] + corners[2]) * 0.5f);
+    // The tap lands on what is on top there: a panel over the object would take it instead.
+    if (EventSystem* events = EventSystem::current()) {
+        std::vector<RaycastResult> hits = events->RaycastAll(at);
+        GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+        if (top && !top->transform()->IsChildOf(go->transform()) &&
+            !go->transform()->IsChildOf(top->transform()))
+            return Fail(c.line, "cannot tap " + c.text + ": " + PathOf(top) + " is over it");
+    }
     Input::SetMousePosition(at);
     Input::SetMouseButton(0, true);
     Step();

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/AutomationScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
@@ -18,6 +20,11 @@
 #include "engine/platform/RecordingSocialSdk.h"
 #include "engine/platform/ScriptedNativeLibrary.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -94,26 +101,6 @@ TEST_F(NativePlatformTest, DesktopAdvertsAreReadyAMomentAfterStart) {
     EXPECT_EQ(native.CallActionReturnString(126, ""), "GOOGLE_PLAY");
 }
 
-TEST_F(NativePlatformTest, DesktopRewardedVideoIsAnOverlayTimedInRealSeconds) {
-    auto owned = std::make_unique<DesktopNativeLibrary>();
-    DesktopNativeLibrary* desktop = owned.get();
-    NativePlatform::Set(std::move(owned));
-    Seconds(2.1f);
-    Time::SetTimeScale(0);  // a paused game does not stretch the advert
-
-    desktop->CallAction(51, "Revive");
-    EXPECT_EQ(desktop->CurrentOverlay().kind, DesktopNativeLibrary::OverlayKind::RewardedVideo);
-    EXPECT_EQ(desktop->CallActionReturnString(52, "Revive"), "0");  // busy while it shows
-    Frames(1);
-    EXPECT_EQ(log->Texts(), (std::vector<std::string>{"0#$#desktop#$#54"}));
-    Seconds(2.5f);
-    EXPECT_NEAR(desktop->CurrentOverlay().secondsLeft, 2.5f, 0.05f);
-    Seconds(2.6f);
-    EXPECT_EQ(desktop->CurrentOverlay().kind, DesktopNativeLibrary::OverlayKind::None);
-    EXPECT_EQ(log->Texts(),
-              (std::vector<std::string>{"0#$#desktop#$#54", "1#$#desktop#$#53", "1#$#desktop#$#55"}));
-}
-
 TEST_F(NativePlatformTest, DesktopAdvertsBeforeReadyCloseOrFailAtOnce) {
     NativeLibrary& native = NativePlatform::Library();
     native.CallAction(51, "Revive");
@@ -122,13 +109,165 @@ TEST_F(NativePlatformTest, DesktopAdvertsBeforeReadyCloseOrFailAtOnce) {
     EXPECT_EQ(log->Texts(), (std::vector<std::string>{"0#$#desktop#$#55", "0#$#desktop#$#121"}));
 }
 
-TEST_F(NativePlatformTest, DesktopInterstitialStartsAndClosesAfterItsSeconds) {
-    Seconds(2.1f);
-    NativePlatform::Library().CallAction(31, "");
-    Seconds(2.9f);
-    EXPECT_EQ(log->Texts(), (std::vector<std::string>{"0#$#desktop#$#119"}));
+// ---- the desktop's advert panels and quit question ----
+
+// The desktop stand-in with its panels, past the moment its adverts are ready; the game's clock stopped,
+// as an interstitial stops it, so that only real time runs the panels.
+class DesktopPanelTest : public NativePlatformTest {
+protected:
+    void SetUp() override {
+        NativePlatformTest::SetUp();
+        auto owned = std::make_unique<DesktopNativeLibrary>();
+        desktop = owned.get();
+        NativePlatform::Set(std::move(owned));
+        Seconds(2.1f);
+        Time::SetTimeScale(0);
+    }
+    // Runs script lines (taps, keys, frames) as a player's input reaches the UI.
+    bool Play(const std::string& lines) {
+        AutomationScript script;
+        if (script.Load(lines, "play") && script.Run()) return true;
+        error = script.Error();
+        return false;
+    }
+    std::string TextOf(const std::string& path) const {
+        GameObject* go = GameObject::Find(path);
+        Text* text = go ? go->GetComponent<Text>() : nullptr;
+        return text ? text->text() : "(no text at " + path + ")";
+    }
+    DesktopNativeLibrary* desktop = nullptr;
+    std::string error;
+};
+
+struct AdvertCase {
+    const char* name;
+    int action;  // 31 interstitial, 51 rewarded video
+    const char* title;
+    const char* countdownAfterOneSecond;
+    // What the player does after the first second: "" waits for the end, else script lines.
+    const char* player;
+    std::vector<std::string> replies;
+};
+void PrintTo(const AdvertCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesktopAdvertCases : public DesktopPanelTest, public ::testing::WithParamInterface<AdvertCase> {};
+
+TEST_P(DesktopAdvertCases, IsAPanelWithACountdownWhoseEndOrCloseSendsThePhonesReplies) {
+    const AdvertCase& c = GetParam();
+    desktop->CallAction(c.action, c.action == 51 ? "ThirdOption" : "");
+    EXPECT_EQ(desktop->CallActionReturnString(52, ""), "0") << "busy while it shows";
+    EXPECT_EQ(desktop->CallActionReturnString(118, ""), "0");
+    Seconds(1);
+    ASSERT_NE(GameObject::Find("DesktopAdvert/Panel"), nullptr);
+    EXPECT_EQ(TextOf("DesktopAdvert/Panel/Title"), c.title);
+    EXPECT_EQ(TextOf("DesktopAdvert/Panel/Countdown"), c.countdownAfterOneSecond);
+    EXPECT_EQ(TextOf("DesktopAdvert/Panel/Close/Label"), "Close");
+    // The panel covers the screen: what lies under it takes no tap.
+    GameObject* under = GameObject::NewWith<RectTransform>("Under");
+    under->AddComponent<Canvas>();
+    under->AddComponent<GraphicRaycaster>();
+    Image* button = GameObject::NewWith<RectTransform>("Button", under->transform())->AddComponent<Image>();
+    EXPECT_FALSE(Play("tap Under/Button")) << "a tap under the advert";
+    EXPECT_NE(error.find("DesktopAdvert/Panel is over it"), std::string::npos) << error;
+    Object::Destroy(button->gameObject());
+
+    if (*c.player) {
+        ASSERT_TRUE(Play(c.player)) << error;
+    }
+    Seconds(6);
+    EXPECT_EQ(log->Texts(), c.replies);
+    EXPECT_EQ(GameObject::Find("DesktopAdvert"), nullptr) << "the panel is gone";
+    EXPECT_EQ(desktop->CurrentOverlay().kind, DesktopNativeLibrary::OverlayKind::None);
+    EXPECT_EQ(desktop->CallActionReturnString(52, ""), "1") << "ready again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Adverts, DesktopAdvertCases,
+                         ::testing::Values(AdvertCase{"InterstitialToItsEnd",
+                                                      31,
+                                                      "Advert placeholder",
+                                                      "Closes in 2 s",
+                                                      "",
+                                                      {"0#$#desktop#$#119", "0#$#desktop#$#120"}},
+                                           AdvertCase{"InterstitialClosed",
+                                                      31,
+                                                      "Advert placeholder",
+                                                      "Closes in 2 s",
+                                                      "tap DesktopAdvert/Panel/Close\n",
+                                                      {"0#$#desktop#$#119", "0#$#desktop#$#120"}},
+                                           AdvertCase{
+                                               "VideoToItsEndPays",
+                                               51,
+                                               "Rewarded video placeholder",
+                                               "Reward in 4 s",
+                                               "",
+                                               {"0#$#desktop#$#54", "1#$#desktop#$#53", "1#$#desktop#$#55"}},
+                                           AdvertCase{"VideoClosedEarlyPaysNothing",
+                                                      51,
+                                                      "Rewarded video placeholder",
+                                                      "Reward in 4 s",
+                                                      "run 3\ntap DesktopAdvert/Panel/Close\n",
+                                                      {"0#$#desktop#$#54", "0#$#desktop#$#55"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopPanelTest, TheVideoPaysAtTheEndOfItsRealSecondsOnce) {
+    desktop->CallAction(51, "Revive");
+    Seconds(4.9f);
+    EXPECT_EQ(log->Texts(), (std::vector<std::string>{"0#$#desktop#$#54"}));
+    EXPECT_NEAR(desktop->CurrentOverlay().secondsLeft, 0.1f, 0.05f);
     Seconds(0.2f);
-    EXPECT_EQ(log->Texts(), (std::vector<std::string>{"0#$#desktop#$#119", "0#$#desktop#$#120"}));
+    EXPECT_EQ(GameObject::Find("DesktopAdvert"), nullptr);
+    Seconds(2);
+    EXPECT_EQ(log->Texts(),
+              (std::vector<std::string>{"0#$#desktop#$#54", "1#$#desktop#$#53", "1#$#desktop#$#55"}));
+}
+
+struct QuitCase {
+    const char* name;
+    const char* player;  // script lines after the back key
+    bool backKeyAgain;   // then the key once more
+    bool quits;
+};
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesktopQuitCases : public DesktopPanelTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(DesktopQuitCases, TheBackKeyAsksAndOnlyYesSendsTheConfirmation) {
+    const QuitCase& c = GetParam();
+    Time::SetTimeScale(1);
+    desktop->CallAction(16, "");
+    Frames(1);
+    ASSERT_TRUE(desktop->IsQuitQuestionShown());
+    EXPECT_EQ(TextOf("DesktopQuit/Box/Question"), "Quit the game?");
+    EXPECT_EQ(TextOf("DesktopQuit/Box/Yes/Label"), "Yes");
+    EXPECT_EQ(TextOf("DesktopQuit/Box/No/Label"), "No");
+    EXPECT_TRUE(log->Texts().empty()) << "nothing is confirmed by the key alone";
+
+    if (*c.player) {
+        ASSERT_TRUE(Play(c.player)) << error;
+    }
+    if (c.backKeyAgain) desktop->CallAction(16, "");
+    Frames(2);
+    EXPECT_FALSE(desktop->IsQuitQuestionShown());
+    EXPECT_EQ(GameObject::Find("DesktopQuit"), nullptr);
+    EXPECT_EQ(log->Texts(), c.quits ? std::vector<std::string>{"0#$##$#16"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DesktopQuitCases,
+                         ::testing::Values(QuitCase{"Yes", "tap DesktopQuit/Box/Yes\n", false, true},
+                                           QuitCase{"No", "tap DesktopQuit/Box/No\n", false, false},
+                                           QuitCase{"BackKeyAgain", "", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopPanelTest, AnAdvertOnScreenKeepsTheBackKeyToItself) {
+    desktop->CallAction(31, "");
+    desktop->CallAction(16, "");
+    Frames(1);
+    EXPECT_FALSE(desktop->IsQuitQuestionShown());
+    EXPECT_EQ(GameObject::Find("DesktopQuit"), nullptr);
 }
 
 TEST_F(NativePlatformTest, DesktopDeviceIdIsMadeOnceAndKept) {

@@ -249,6 +249,39 @@ TEST_F(PrefsFileTest, AFailedWriteIsLoggedAndTheValueStaysSet) {
     EXPECT_FALSE(PlayerPrefs::HasKey("before"));
 }
 
+// The game switches its log off at boot: lost progress must still show, once for each run of refusals.
+TEST_F(PrefsFileTest, ARefusedWriteIsReportedWithTheLogOffOnceUntilAWriteLandsAgain) {
+    ASSERT_TRUE(PlayerPrefs::OpenFile(path_));
+    const char* kTable = "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, type INTEGER NOT NULL, value)";
+    auto written = [](const std::function<void()>& writes) {
+        ::testing::internal::CaptureStderr();
+        writes();
+        return ::testing::internal::GetCapturedStderr();
+    };
+    Debug::SetLogEnabled(false);
+    ASSERT_TRUE(RunSql(path_, "DROP TABLE prefs"));
+    std::string out = written([] {
+        PlayerPrefs::SetInt("first", 1);
+        PlayerPrefs::SetInt("second", 2);
+    });
+    EXPECT_NE(out.find("could not store 'first'"), std::string::npos) << out;
+    EXPECT_EQ(out.find("'second'"), std::string::npos) << "one report for the run of refusals\n" << out;
+
+    ASSERT_TRUE(RunSql(path_, kTable));
+    out = written([] { PlayerPrefs::SetInt("third", 3); });
+    EXPECT_EQ(out, "") << "a write that lands is not reported";
+    ASSERT_TRUE(RunSql(path_, "DROP TABLE prefs"));
+    out = written([] { PlayerPrefs::SetInt("fourth", 4); });
+    EXPECT_NE(out.find("'fourth'"), std::string::npos) << "a new refusal after a landed write\n" << out;
+
+    // With the log on, the log's own line is the report: not a second one.
+    Debug::SetLogEnabled(true);
+    out = written([] { PlayerPrefs::SetInt("fifth", 5); });
+    EXPECT_NE(out.find("'fifth'"), std::string::npos) << out;
+    EXPECT_EQ(out.find("'fifth'"), out.rfind("'fifth'")) << out;
+    EXPECT_EQ(PlayerPrefs::GetInt("fourth"), 4) << "kept in memory";
+}
+
 TEST_F(PrefsFileTest, CallsFromSeveralThreadsAllLand) {
     ASSERT_TRUE(PlayerPrefs::OpenFile(path_));
     constexpr int kThreads = 4;

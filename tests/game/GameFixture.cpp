@@ -18,6 +18,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/Network.h"
+#include "engine/platform/DesktopPanels.h"
 #include "engine/platform/NativePlatform.h"
 #include "engine/platform/NativeReplies.h"
 #include "native/VQSound2D.h"
@@ -65,6 +66,8 @@ void GameTest::SetUp() {
     ResetGameStatics();
     MsgHandle::SetInstance(std::make_shared<MsgHandle>());
     SetUpGame();
+    // As the boot does before any scene's base asks for the banner (which quits an unstarted bridge).
+    ARDEO::ZRNative::Instance().Start();
 
     MsgHandle& bus = MsgHandle::Instance();
     for (Define::Msg msg : {Define::Msg::LEVEL_END, Define::Msg::SELECT_ERROR, Define::Msg::RESET_MARK})
@@ -128,6 +131,8 @@ bool GameTest::ReachChoice(int n, float maxSeconds) {
 }
 
 bool GameTest::TapAnswer(int i) {
+    // An advert the desktop stand-in shows covers the answers until it ends, as a player sees it.
+    RunUntil([] { return !engine::GameObject::Find(engine::DesktopPanels::kAdvertName); }, 10);
     return Tap("UiRoot/MainView(Clone)/Actions/" + std::to_string(i));
 }
 
