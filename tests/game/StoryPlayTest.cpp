@@ -11,6 +11,7 @@
 #include "MiniFramework/Map.h"
 #include "data/Common.h"
 #include "data/UserData.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameFixture.h"
 
@@ -67,6 +68,10 @@ TEST_P(StoryPlay, RightAnswersPlayTheLevelToItsEndSpeakingItsLinesInOrder) {
         ASSERT_TRUE(ReachChoice(static_cast<int>(i) + 1)) << "choice " << i + 1 << " never came\n"
                                                           << ErrorText();
         EXPECT_EQ(Map::currRoomId, c.level);
+        // An advert that comes with a choice stops game time until it closes by itself.
+        Frames(2);
+        ASSERT_TRUE(RunUntil([] { return engine::Time::TimeScale() == 1.0f; }, 30))
+            << "the advert never closed";
         ASSERT_TRUE(TapAnswer(c.rightAnswers[i])) << TapError();
     }
     ASSERT_TRUE(RunUntil([this] { return Count(Define::Msg::LEVEL_END) > 0; }, 90))

@@ -15,7 +15,8 @@ using Json = nlohmann::ordered_json;
 using Fault = LevelLintRules::Fault;
 
 // A level that plays to its end: entry, a walk in speed mode with a sound and a bubble, a camera move,
-// a fade, two choices with a right and a wrong way each, and the end.
+// a fade, two choices with a right and a wrong way each, each asked by a bubble that waits with the
+// answers, and the end.
 Json GoodLevel() {
     return Json::parse(R"({"lv": 9001, "enties": [
         {"Id": 1, "t": 0, "n": "Begin", "act": [2]},
@@ -23,9 +24,11 @@ Json GoodLevel() {
          "TargetPos": "1:2", "au": "right:0.5", "tip": "100101:0.5#$Hello#@smile"},
         {"Id": 3, "t": 3, "n": "CameraMovement", "act": [4], "SourcePos": "0:0", "TargetPos": "3:4", "d": 1,
          "SourceSize": 18, "TargetSize": 18},
-        {"Id": 4, "t": 4, "n": "CameraFade", "act": [5], "d": 1, "SourceAlpha": 0, "TargetAlpha": 1},
+        {"Id": 4, "t": 4, "n": "CameraFade", "act": [20, 5], "d": 1, "SourceAlpha": 0, "TargetAlpha": 1},
+        {"Id": 20, "t": 1, "n": "Action", "k": "Hero", "tip": "100102", "TipDuration": 86400},
         {"Id": 5, "t": 2, "n": "Select", "act": [6, 7], "icons": "pic_a:100102#pic_b:$Not me$", "Index": 1},
-        {"Id": 6, "t": 1, "n": "Action", "act": [8, 10], "k": "Hero", "d": 0.5},
+        {"Id": 6, "t": 1, "n": "Action", "act": [8, 10, 21], "k": "Hero", "d": 0.5},
+        {"Id": 21, "t": 1, "n": "Action", "k": "Hero", "tip": "@ask:0:1_7", "TipDuration": 3600},
         {"Id": 7, "t": 1, "n": "Action", "act": [9], "k": "Hero", "d": 0.5},
         {"Id": 8, "t": 0, "n": "Right"},
         {"Id": 9, "t": 0, "n": "Fail"},
@@ -99,6 +102,12 @@ TEST(LevelLintRules, EachBrokenRuleIsOneFaultAtItsNode) {
          "3 answers in icons but 2 follow-ups"},
         {"bad number in a position", [](Json& l) { Node(l, 3)["TargetPos"] = "3:x"; }, 3, "bad number \"x\""},
         {"repeated Id", [](Json& l) { l["enties"].push_back(Node(l, 12)); }, 12, "same Id"},
+        {"choice without a question", [](Json& l) { Node(l, 4)["act"] = {5}; }, 5,
+         "is offered without its question: node 4"},
+        {"question bubble gone while the answers wait", [](Json& l) { Node(l, 21)["TipDuration"] = 30; }, 10,
+         "TipDuration of at least 3600 s"},
+        {"question beside the choice is no bubble", [](Json& l) { Node(l, 20)["tip"] = ""; }, 5,
+         "without its question"},
         {"unknown kind",
          [](Json& l) {
              l["enties"].push_back({{"Id", 13}, {"t", 7}});

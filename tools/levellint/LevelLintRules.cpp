@@ -1,7 +1,9 @@
 #include "tools/levellint/LevelLintRules.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "MiniFramework/CameraFadeAction.h"
 #include "MiniFramework/CameraMovementAction.h"
@@ -79,6 +81,7 @@ public:
             }
         }
         CheckChoiceIndices();
+        CheckQuestions();
     }
 
 private:
@@ -206,6 +209,28 @@ private:
                 Add(choice->Id, "the choice Index " + std::to_string(choice->Index) + " is taken by node " +
                                     std::to_string(it->second) + " too");
         }
+    }
+
+    // A player may think over a choice for as long as they like; the question must still be there.
+    void CheckQuestions() {
+        std::set<int> faulty;
+        for (const auto& node : *nodes_)
+            for (int id : node->act) {
+                const EntityLogic* choice = Find(id);
+                if (!choice || choice->t != EntityTag::SelectAction || faulty.contains(id)) continue;
+                const bool asked = std::any_of(node->act.begin(), node->act.end(), [&](int other) {
+                    const EntityLogic* beside = Find(other);
+                    if (!beside || beside->t != EntityTag::RoleAction) return false;
+                    const auto& role = static_cast<const MiniFramework::RoleAction&>(*beside);
+                    return !role.tip.empty() && role.TipDuration >= LevelLintRules::kQuestionSeconds;
+                });
+                if (asked) continue;
+                faulty.insert(id);
+                Add(id, "is offered without its question: node " + std::to_string(node->Id) +
+                            " runs it without a bubble beside it that stays while the answers wait (a role "
+                            "node in the same act list with a tip and a TipDuration of at least " +
+                            engine::NumberText::ToString(LevelLintRules::kQuestionSeconds) + " s)");
+            }
     }
 
     std::string level_;

@@ -15,6 +15,9 @@ public:
         std::string message;
     };
 
+    // How long a choice's question bubble must stay, at the least: the answers wait for the player.
+    static constexpr float kQuestionSeconds = 3600;
+
     // Every fault of a levels document: its shape, then each level in document order.
     static std::vector<Fault> CheckDocument(std::string_view document);
     // The faults of one level object's text, read as the runner reads it.
