@@ -1,6 +1,8 @@
 #include "MiniFramework/TalkView.h"
 
+#include <algorithm>
 #include <any>
+#include <cmath>
 #include <utility>
 
 #include "MiniFramework/CameraController.h"
@@ -40,10 +42,15 @@ void TalkView::Awake() {
     bg = transform()->Find("Image/bg");
     if (!bg) engine::Debug::LogError("TalkView: no child Image/bg");
     if (tip) OriginalPos = tip->transform()->LocalPosition();
-    const std::string& nationa = Define::Nationa();
-    if (tip && (nationa == "chinese" || nationa == "chinesetraditional")) {
-        tip->fontSize = kChineseFontSize;
-        tip->resizeTextForBestFit = false;
+    if (bg) tail = dynamic_cast<engine::RectTransform*>(bg->Find("Tail"));
+    if (!tail) engine::Debug::LogError("TalkView: no RectTransform at Image/bg/Tail");
+    if (tip) ApplyLanguageLook(*tip, Define::Nationa());
+}
+
+void TalkView::ApplyLanguageLook(engine::Text& text, const std::string& nationa) {
+    if (nationa == "chinese" || nationa == "chinesetraditional") {
+        text.fontSize = kChineseFontSize;
+        text.resizeTextForBestFit = false;
     }
 }
 
@@ -91,6 +98,7 @@ void TalkView::Close() {
 
 void TalkView::LateUpdate() {
     if (follow) Place();
+    Layout();
 }
 
 std::optional<engine::Vector3> TalkView::WorldPosToUiPos(engine::Vector3 world) {
@@ -111,6 +119,96 @@ void TalkView::Place() {
     if (!follow) return;
     if (std::optional<engine::Vector3> at = WorldPosToUiPos(follow->Position() + offerPos))
         transform()->SetPosition(*at);
+    speakerUi_ = WorldPosToUiPos(follow->Position());
+}
+
+engine::Vector2 TalkView::FitText() {
+    engine::Text& text = *tip;
+    std::string key = text.text();
+    for (int n : {text.fontSize, int(text.resizeTextForBestFit), text.resizeTextMinSize,
+                  text.resizeTextMaxSize, int(text.fontStyle), int(text.supportRichText)})
+        key += '\x1f' + std::to_string(n);
+    key += '\x1f' + std::to_string(text.lineSpacing);
+    if (key == fittedFor_) return fittedSize_;
+
+    // The widest box first, where best fit may shrink the text; a text that still does not fit grows
+    // the box at its least size instead, so nothing is ever cut.
+    engine::TextLayoutRequest request = text.LayoutRequest({kMaxTextWidth, kMaxTextHeight});
+    request.verticalOverflow = engine::VerticalWrapMode::Truncate;
+    engine::TextMetrics lines = engine::Text::Measure(request);
+    if (!lines.AllShown()) {
+        request.fontSize = text.resizeTextForBestFit ? text.resizeTextMinSize : text.fontSize;
+        request.bestFit = false;
+        request.verticalOverflow = engine::VerticalWrapMode::Overflow;
+        lines = engine::Text::Measure(request);
+    }
+    // A little room over the measure, for the rounding of a scaled canvas.
+    constexpr float kSlack = 4;
+    fittedSize_ = {std::ceil(lines.width) + kSlack, std::ceil(lines.height) + kSlack};
+    fittedFor_ = std::move(key);
+    return fittedSize_;
+}
+
+std::optional<engine::Rect> TalkView::Limits() const {
+    auto* screen = dynamic_cast<engine::RectTransform*>(transform()->Parent());
+    if (!screen) return std::nullopt;
+    const engine::Rect r = screen->GetRect();
+    const engine::Vector3 lo =
+        transform()->InverseTransformPoint(screen->TransformPoint({r.XMin(), r.YMin(), 0}));
+    const engine::Vector3 hi =
+        transform()->InverseTransformPoint(screen->TransformPoint({r.XMax(), r.YMax(), 0}));
+    if (r.width <= 0 || r.height <= 0) return std::nullopt;
+    // Margins are canvas units; this object may be scaled against its canvas.
+    const float sx = (hi.x - lo.x) / r.width, sy = (hi.y - lo.y) / r.height;
+    const float x0 = lo.x + kScreenMargin * sx, x1 = hi.x - kScreenMargin * sx;
+    const float y0 = lo.y + (kAnswerAreaTop + kScreenMargin) * sy, y1 = hi.y - kScreenMargin * sy;
+    return engine::Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void TalkView::Layout() {
+    auto* content = tipImg ? dynamic_cast<engine::RectTransform*>(tipImg->transform()->Parent()) : nullptr;
+    auto* body = dynamic_cast<engine::RectTransform*>(bg.Get());
+    if (!content || !body || !tip) return;
+    const bool emoji = tipImg->gameObject()->ActiveSelf();
+    engine::RectTransform* shown = emoji ? tipImg->rectTransform() : tip->rectTransform();
+    if (!shown) return;
+
+    engine::Vector2 inner = emoji ? shown->Size() : FitText();
+    if (!emoji) shown->SetSizeDelta(inner);
+    const engine::Vector2 size{std::max(kMinBodyWidth, inner.x + 2 * kPaddingX),
+                               std::max(kMinBodyHeight, inner.y + 2 * kPaddingY)};
+    content->SetSizeDelta(size);
+    body->SetSizeDelta(size);
+
+    // The body above the point it speaks from (below it when mirrored vertically), kept inside the
+    // limits; where they are narrower than the body, its middle stays in theirs.
+    const float up = TipFlip ? -1.0f : 1.0f;
+    engine::Vector2 centre{0, up * (kTailReach + size.y / 2)};
+    if (std::optional<engine::Rect> limits = Limits()) {
+        auto keep = [](float c, float half, float lo, float hi) {
+            return hi - lo < 2 * half ? (lo + hi) / 2 : engine::Mathf::Clamp(c, lo + half, hi - half);
+        };
+        centre.x = keep(centre.x, size.x / 2, limits->XMin(), limits->XMax());
+        centre.y = keep(centre.y, size.y / 2, limits->YMin(), limits->YMax());
+    }
+    // The body frames what it shows: the content node moves so that the shown child lands on the
+    // body's place, and the background sits on that child.
+    const engine::Vector3 at = shown->LocalPosition();
+    content->SetLocalPosition({centre.x - at.x, centre.y - at.y, 0});
+    body->SetLocalPosition({at.x, at.y, 0});
+
+    if (tail) {
+        // Along the edge towards the speaker, clear of the rounded corners. The background's mirror
+        // flips the tail's lean, so its base lies on the other side of its tip.
+        const bool mirrored = body->LocalScale().x < 0;
+        float target = 0;
+        if (speakerUi_) target = transform()->InverseTransformPoint(*speakerUi_).x;
+        const float half = size.x / 2 - kCornerRadius;
+        const float lo = -half + (mirrored ? kTailRight : kTailLeft);
+        const float hi = half - (mirrored ? kTailLeft : kTailRight);
+        const float along = lo > hi ? (lo + hi) / 2 : engine::Mathf::Clamp(target - centre.x, lo, hi);
+        tail->SetAnchoredPosition({mirrored ? -along : along, -kTailReach});
+    }
 }
 
 void TalkView::ShowContent(const LevelScriptText::BubbleSegment& segment) {
@@ -158,6 +256,7 @@ engine::Routine TalkView::Show(std::string tips) {
         // Off and on again, so the background's appear effect plays for every segment.
         if (bg) bg->gameObject()->SetActive(false);
         ShowContent(segment);
+        Layout();
         if (bg) bg->gameObject()->SetActive(true);
         co_await engine::WaitForSeconds{spaceTime};
     }

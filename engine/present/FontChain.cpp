@@ -61,24 +61,27 @@ bool FontChain::LoadDefaults() {
         const char* debianPath;
         long index;
         const char* pattern;
+        bool cjk;
     };
     // The collection's face 2 is the simplified Chinese one; every face has all the CJK and Hangul.
     const Wanted wanted[] = {
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, "DejaVu Sans"},
-        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2, "Noto Sans CJK SC"},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, "DejaVu Sans", false},
+        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2, "Noto Sans CJK SC", true},
     };
     bool any = false;
     for (const auto& w : wanted) {
         std::error_code ec;
-        if (std::filesystem::exists(w.debianPath, ec) && AddFace(w.debianPath, w.index)) {
-            any = true;
+        bool added = std::filesystem::exists(w.debianPath, ec) && AddFace(w.debianPath, w.index);
+        if (!added) {
+            auto [path, index] = FcMatch(w.pattern);
+            added = !path.empty() && AddFace(path, index);
+        }
+        if (!added) {
+            Debug::LogWarning(std::string("FontChain: no font for ") + w.pattern);
             continue;
         }
-        auto [path, index] = FcMatch(w.pattern);
-        if (!path.empty() && AddFace(path, index))
-            any = true;
-        else
-            Debug::LogWarning(std::string("FontChain: no font for ") + w.pattern);
+        any = true;
+        if (w.cjk) cjkFace_ = FaceCount() - 1;
     }
     return any;
 }
@@ -86,6 +89,16 @@ bool FontChain::LoadDefaults() {
 int FontChain::FaceFor(uint32_t codepoint) {
     if (auto it = faceOf_.find(codepoint); it != faceOf_.end()) return it->second;
     int chosen = 0;
+    // CJK punctuation and the full-width forms take the CJK face's full-width glyphs, even where the
+    // first face has narrow ones of its own.
+    const bool fullWidth = (codepoint >= 0x3000 && codepoint <= 0x303F) ||
+                           (codepoint >= 0xFF01 && codepoint <= 0xFF60) ||
+                           (codepoint >= 0xFFE0 && codepoint <= 0xFFE6);
+    if (fullWidth && cjkFace_ >= 0 && cjkFace_ < FaceCount() &&
+        TTF_GlyphIsProvided32(faces_[cjkFace_].font, codepoint)) {
+        faceOf_[codepoint] = cjkFace_;
+        return cjkFace_;
+    }
     for (int i = 0; i < FaceCount(); ++i) {
         if (TTF_GlyphIsProvided32(faces_[i].font, codepoint)) {
             chosen = i;

@@ -1,7 +1,8 @@
 #pragma once
 // The fonts text is drawn with, in order: DejaVu Sans, then Noto Sans CJK. Each character takes the first
 // font that has a glyph for it, so a line that mixes scripts (Chinese with Latin digits, Russian, Korean,
-// Vietnamese) draws whole. Sizes are pixels; one font object per face is resized as needed.
+// Vietnamese) draws whole; CJK punctuation and full-width forms prefer the CJK face. Sizes are pixels; one
+// font object per face is resized as needed.
 #include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
@@ -54,6 +55,7 @@ private:
     std::vector<Face> faces_;
     std::unordered_map<uint32_t, int> faceOf_;
     std::map<std::tuple<int, int, int, uint32_t>, int> advances_;
+    int cjkFace_ = -1;  // the face CJK punctuation prefers, once the defaults are loaded
     bool ttfStarted_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,30 @@ protected:
         EXPECT_NEAR(at.x, 540 + 234 * world.x, 0.01f);
         EXPECT_NEAR(at.y, 1170 + 234 * world.y, 0.01f);
         EXPECT_NEAR(at.z, 0, 1e-3f);
+    }
+
+    // Where a part of the bubble is on screen, in pixels: the UI root is an overlay canvas.
+    static engine::Rect OnScreen(engine::Transform* part) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(part);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const Vector3& c : rect->GetWorldCorners()) {
+            x0 = std::min(x0, c.x);
+            y0 = std::min(y0, c.y);
+            x1 = std::max(x1, c.x);
+            y1 = std::max(y1, c.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    static ::testing::AssertionResult Inside(const engine::Rect& inner, const engine::Rect& outer,
+                                             float margin) {
+        constexpr float kEps = 0.01f;
+        if (inner.x >= outer.x + margin - kEps && inner.XMax() <= outer.XMax() - margin + kEps &&
+            inner.y >= outer.y + margin - kEps && inner.YMax() <= outer.YMax() - margin + kEps)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "[" << inner.x << "," << inner.y << " " << inner.width << "x" << inner.height << "] is not "
+               << margin << " inside [" << outer.x << "," << outer.y << " " << outer.width << "x"
+               << outer.height << "]";
     }
 
     engine::Transform* actor = nullptr;
@@ -140,5 +166,99 @@ TEST_F(TalkViewTest, HidingTheBubbleStopsItsSpeech) {
     EXPECT_FALSE(view->IsActive);
     EXPECT_TRUE(view->tip->text() == "one");
 }
+
+// ---- the bubble's layout ----
+
+constexpr const char* kLongSpeech =
+    "$Who took the golden acorn from the mantelpiece? Somebody in this very room did, and I mean to find out "
+    "who it was before the tea gets cold.";
+
+TEST_F(TalkViewTest, BodyGrowsToHoldItsWholeTextAndFramesAnEmoji) {
+    TalkView* view = Open("$Hi", 5);
+    Frames(2);
+    const engine::Rect small = OnScreen(view->bg.Get());
+    EXPECT_GE(small.width, TalkView::kMinBodyWidth);
+    EXPECT_LT(small.width, 300) << "a short text has a small bubble";
+
+    Open(kLongSpeech, 5);
+    Frames(2);
+    const engine::Rect body = OnScreen(view->bg.Get()), text = OnScreen(view->tip->transform());
+    const engine::TextMetrics lines = view->tip->Measure();
+    EXPECT_GE(lines.lines.size(), 4u);
+    EXPECT_TRUE(lines.AllShown()) << "no line is cut";
+    EXPECT_GT(body.height, small.height + 3 * lines.fontSize);
+    EXPECT_TRUE(Inside(text, body, 30)) << "padding on every side";
+
+    // Chinese keeps its large size, however long the speech: the bubble grows instead.
+    TalkView::ApplyLanguageLook(*view->tip, "chinese");
+    Open("$是谁拿走了壁炉上的金橡子？就是这个房间里的某个人，我一定要在茶凉之前找出来！", 5);
+    Frames(2);
+    const engine::TextMetrics chinese = view->tip->Measure();
+    EXPECT_EQ(chinese.fontSize, 50);
+    EXPECT_GE(chinese.lines.size(), 3u);
+    EXPECT_TRUE(chinese.AllShown());
+    EXPECT_TRUE(Inside(OnScreen(view->tip->transform()), OnScreen(view->bg.Get()), 30));
+
+    Open("@smile", 5);
+    Frames(2);
+    EXPECT_TRUE(ShowsEmoji(view));
+    EXPECT_TRUE(Inside(OnScreen(view->tipImg->transform()), OnScreen(view->bg.Get()), 30));
+    EXPECT_LT(OnScreen(view->bg.Get()).height, 150 + 2 * TalkView::kPaddingY + 1);
+}
+
+struct EdgeCase {
+    const char* name;
+    Vector3 speaker;  // world; the camera shows x -2.3 to 2.3 and y -5 to 5
+    bool flip = false;
+    bool mirror = false;
+};
+
+class TalkViewEdgeTest : public TalkViewTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(TalkViewEdgeTest, BodyStaysOnScreenAboveTheAnswersWithItsTailTowardsTheSpeaker) {
+    const EdgeCase& c = GetParam();
+    actor->SetPosition(c.speaker);
+    TalkView* view = Open(std::string(kLongSpeech) + (c.mirror ? ":0:0_7.1:1" : ""), 5, c.flip);
+    Frames(2);
+    const engine::Rect body = OnScreen(view->bg.Get());
+    const engine::Rect screen{0, TalkView::kAnswerAreaTop, 1080, 2340 - TalkView::kAnswerAreaTop};
+    EXPECT_TRUE(Inside(body, screen, TalkView::kScreenMargin));
+    EXPECT_TRUE(Inside(OnScreen(view->tip->transform()), body, 30));
+    EXPECT_TRUE(view->tip->Measure().AllShown());
+
+    // The tail's base lies on the body's edge, clear of its rounded corners, and its tip under the
+    // speaker as far as the edge reaches.
+    const engine::Rect tail = OnScreen(view->tail.Get());
+    const Vector3 tip = view->tail->Position();
+    const float speakerX = 540 + 234 * c.speaker.x;
+    constexpr float kBaseInset = 8;  // of the tail's picture, on both sides
+    EXPECT_GE(tail.x + kBaseInset, body.x + TalkView::kCornerRadius - 0.5f);
+    EXPECT_LE(tail.XMax() - kBaseInset, body.XMax() - TalkView::kCornerRadius + 0.5f);
+    const float reachLo = body.x + TalkView::kCornerRadius + 6,
+                reachHi = body.XMax() - TalkView::kCornerRadius - 6;
+    if (speakerX > reachLo + TalkView::kTailRight && speakerX < reachHi - TalkView::kTailRight) {
+        EXPECT_NEAR(tip.x, speakerX, 0.5f);
+    } else {
+        EXPECT_EQ(tip.x < body.Center().x, speakerX < body.Center().x)
+            << "the tail leans to the speaker's side";
+    }
+    if (c.flip) {
+        EXPECT_GT(tip.y, body.YMax()) << "a mirrored bubble hangs below its tail";
+    } else {
+        EXPECT_LT(tip.y, body.y);
+    }
+    // The mirror flips the tail's lean: its base on the other side of its tip.
+    EXPECT_EQ(tail.Center().x < tip.x, c.mirror);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Speakers, TalkViewEdgeTest,
+    ::testing::Values(EdgeCase{"Middle", {0, -2, 0}}, EdgeCase{"LeftEdge", {-2.3f, -2, 0}},
+                      EdgeCase{"RightEdge", {2.3f, -2, 0}},
+                      EdgeCase{"RightEdgeMirrored", {2.3f, -2, 0}, false, true},
+                      EdgeCase{"LeftEdgeMirrored", {-2.3f, -2, 0}, false, true}, EdgeCase{"Top", {0, 4, 0}},
+                      EdgeCase{"TopRightCorner", {2.3f, 5, 0}}, EdgeCase{"LowFlipped", {0.5f, -8, 0}, true},
+                      EdgeCase{"BottomLeftFlipped", {-2.3f, -12, 0}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -332,16 +332,15 @@ TEST_F(LevelScreenshot, SpeechBubbleIsAWhitePanelShapedWithItsTailAndTheTextInke
     // The panel shows through everywhere around the speech's letters, and they are dark.
     EXPECT_TRUE(picture.Mostly(*text, {kWhite}, 0.7f, 14)) << picture.Save();
     EXPECT_TRUE(picture.HasInk(*text, kBubbleText, 150)) << bubble->tip->text() << "\n" << picture.Save();
-    // Below the panel's body only its tail is drawn; the room shows beside it.
+    // Below the body only its tail is drawn, white inside its outline; the room shows beside it.
+    std::optional<Rect> tail = ScreenRect(bubble->tail.Get());
+    ASSERT_TRUE(tail);
     const bool mirrored = bubble->bg->LocalScale().x < 0;
-    auto across = [&](float x0, float x1) {
-        return mirrored ? std::pair(1 - x1, 1 - x0) : std::pair(x0, x1);
-    };
-    auto [tail0, tail1] = across(0.292f, 0.31f);
-    auto [room0, room1] = across(0.6f, 0.9f);
-    EXPECT_TRUE(picture.Mostly(Part(*panel, tail0, 0.1f, tail1, 0.14f), {kWhite}, 0.9f, 14))
-        << picture.Save();
-    EXPECT_FALSE(picture.Mostly(Part(*panel, room0, 0.02f, room1, 0.14f), {kWhite}, 0.5f, 14))
+    const float inside0 = mirrored ? tail->XMax() - 40 : tail->x + 20;
+    EXPECT_TRUE(picture.Mostly({inside0, panel->y - 14, 20, 6}, {kWhite}, 0.9f, 14)) << picture.Save();
+    const bool tailLeft = tail->Center().x < panel->Center().x;
+    const Rect beside = Part(*panel, tailLeft ? 0.65f : 0.1f, 0, tailLeft ? 0.9f : 0.35f, 0);
+    EXPECT_FALSE(picture.Mostly({beside.x, panel->y - 40, beside.width, 30}, {kWhite}, 0.5f, 14))
         << "beside the tail " << picture.Save();
 }
 
