@@ -14,10 +14,14 @@
 #include "data/Common.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/ScriptedNativeLibrary.h"
+#include "engine/resources/Instantiate.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/ScreenProbe.h"
+#include "native/NativeAction.h"
 #include "screens/GoldView.h"
+#include "services/FiveStarRate.h"
 #include "services/GDPRView.h"
 #include "services/Gdpr.h"
 #include "services/ResLoadView.h"
@@ -199,6 +203,33 @@ TEST_F(OverLevelShot, TheResourceProgressStandsOut) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts.front()->text(), "46%");
     EXPECT_TRUE(shot.Readable(*texts.front())) << shot.Save();
+}
+
+TEST_F(OverLevelShot, TheStoreReviewPanelShowsItsRewardStarsAndClose) {
+    FiveStarRate::ResetStatics();
+    ScriptNative().SetAnswer(ARDEO::STORE_REVIEW_CONFIG, R"({"ifButtShow":true,"buttCloseCountdown":0})");
+    GameObject* go = engine::InstantiatePath("UI/Prefab/FiveStarRate", UIManager::UiRoot());
+    ASSERT_NE(go, nullptr);
+    engine::Ref<GameObject> panel(go);
+    Seconds(1.5f);  // it grows in, then its close button
+    ASSERT_TRUE(panel) << "the panel is offered\n" << ErrorText();
+    Shot shot("store-review");
+    ASSERT_TRUE(shot.Draw());
+    const std::vector<engine::Text*> texts = ShownTexts(go);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front()->text(), "+300");
+    EXPECT_TRUE(shot.Readable(*texts.front())) << shot.Save();
+    // Gold stars above the reward and on the review button, and the close button's dark cross.
+    for (const char* path : {"Stars", "open/Stars"}) {
+        auto box = ScreenRect(go->transform()->Find(path));
+        ASSERT_TRUE(box) << path;
+        EXPECT_GT(shot.Near(*box, {242, 193, 78, 255}, 16), int(box->width * box->height / 10))
+            << path << " " << shot.Save();
+    }
+    auto close = ScreenRect(go->transform()->Find("close"));
+    ASSERT_TRUE(close);
+    EXPECT_GT(shot.Near(*close, {59, 42, 36, 255}, 24), int(close->width * close->height / 20))
+        << shot.Save();
 }
 
 }  // namespace
