@@ -106,6 +106,12 @@ GameObject* FindByPath(const std::string& path) {
     return inactive;
 }
 
+std::string Seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
+}
+
 // "Root/Child/..." of an object, for messages.
 std::string PathOf(GameObject* go) {
     std::string path = go->name;
@@ -165,6 +171,12 @@ bool AutomationScript::Load(const std::string& text, const std::string& name) {
                 return Fail(lineNo,
                             verb + (verb == "expect-log" ? " needs a text" : " needs an object's path"));
             c.text = rest;
+        } else if (verb == "wait-active" || verb == "wait-inactive") {
+            auto [seconds, path] = SplitWord(rest);
+            if (!ParseNumber(seconds, c.x) || c.x < 0 || path.empty())
+                return Fail(lineNo,
+                            verb + " needs a number of seconds and an object's path, got '" + rest + "'");
+            c.text = path;
         } else if (verb == "press" || verb == "drag" || verb == "release") {
             if (!ParsePoint(rest, c.x, c.y))
                 return Fail(lineNo, verb + " needs X Y in screen pixels, got '" + rest + "'");
@@ -243,6 +255,17 @@ bool AutomationScript::Execute(const Command& c) {
     } else if (c.verb == "key") {
         Input::TapKey(static_cast<KeyCode>(c.key));
         step();
+    } else if (c.verb == "wait-active" || c.verb == "wait-inactive") {
+        const bool wantActive = c.verb == "wait-active";
+        auto reached = [&] {
+            GameObject* go = FindByPath(c.text);
+            return (go && go->ActiveInHierarchy()) == wantActive;
+        };
+        const long frames = frameDelta > 0 ? static_cast<long>(std::ceil(c.x / frameDelta - 1e-4)) : 0;
+        for (long i = 0; i < frames && !reached() && !Application::IsQuitRequested(); ++i) Step();
+        if (!reached())
+            return Fail(c.line, c.text + (wantActive ? " was not active" : " was still active") + " after " +
+                                    Seconds(c.x) + " seconds");
     } else if (c.verb == "expect-active") {
         GameObject* go = FindByPath(c.text);
         if (!go) return Fail(c.line, "expected " + c.text + " to be active, but there is no such object");

@@ -10,6 +10,8 @@
 //     release 360 500                 ...and goes up there; each of the three is one frame
 //     key escape                      a key pressed and released in one frame (names of Input::KeyFromName)
 //     expect-active Canvas/Panel      the object exists and is active in the hierarchy
+//     wait-active 30 Canvas/Panel     steps frames until it is active, failing after that many seconds
+//     wait-inactive 10 Canvas/Panel   the same until it is gone or inactive
 //     expect-text Canvas/Title Hello  the Text on that object reads the rest of the line
 //     expect-log level 3 loaded       some line logged since the script was made contains the text
 //     screenshot shots/title.png      writes the current frame as a PNG (needs a runner that draws)

@@ -4,7 +4,12 @@
 
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Template.h"
@@ -146,9 +151,70 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingLine{"InactiveObject", "expect-active View/Hidden\n", 1, "it is inactive"},
                       FailingLine{"MissingObject", "expect-active View/Gone\n", 1, "no such object"},
                       FailingLine{"NoText", "expect-text View/Panel/Ok OK\n", 1, "has no Text"},
+                      FailingLine{"WaitWithoutSeconds", "wait-active View/Hidden\n", 1,
+                                  "wait-active needs a number of seconds and an object's path"},
+                      FailingLine{"WaitedInVain", "run 0.1\nwait-active 0.5 View/Hidden\n", 2,
+                                  "View/Hidden was not active after 0.5 seconds"},
+                      FailingLine{"StillThere", "wait-inactive 0.2 View/Panel\n", 1,
+                                  "View/Panel was still active after 0.2 seconds"},
                       FailingLine{"LogNeverWritten", "run 0.1\nexpect-log the ok button was clicked\n", 2,
                                   "none was logged"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Something that comes and goes: it shows 1 s in and goes again 1 s later.
+class ComesAndGoes : public MonoBehaviour {
+public:
+    Ref<GameObject> target;
+    float age = 0;
+    void Update() override {
+        age += Time::DeltaTime();
+        if (GameObject* go = target.Get()) go->SetActive(age >= 1.0f && age < 2.0f);
+    }
+};
+
+TEST_F(AutomationScriptTest, WaitsStepUntilTheObjectComesOrGoesAndNoLonger) {
+    GameObject* hidden = nullptr;
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (root->name == "View") hidden = root->transform()->Find("Hidden")->gameObject();
+    ASSERT_NE(hidden, nullptr);
+    auto* clock = GameObject::New("Clock")->AddComponent<ComesAndGoes>();
+    clock->target = hidden;
+    AutomationScript script;
+    ASSERT_TRUE(
+        script.Load("wait-active 5 View/Hidden\nexpect-active View/Hidden\nwait-inactive 5 View/Hidden\n"));
+    EXPECT_TRUE(script.Run()) << script.Error();
+    EXPECT_NEAR(clock->age, 2.0f, 0.05f) << "no frame stepped past the moment it went";
+}
+
+TEST_F(AutomationScriptTest, ATapOnACoveredButtonFailsAndClicksNothing) {
+    // A full-screen panel on a canvas above the view's.
+    GameObject* cover = GameObject::NewWith<RectTransform>("Cover");
+    cover->AddComponent<Canvas>()->sortingOrder = 10;
+    cover->AddComponent<GraphicRaycaster>();
+    GameObject* sheet = GameObject::NewWith<RectTransform>("Sheet", cover->transform());
+    static_cast<RectTransform*>(sheet->transform())->Stretch();
+    sheet->AddComponent<Image>();
+    AutomationScript script;
+    ASSERT_TRUE(script.Load("run 0.1\ntap View/Panel/Ok\n"));
+    EXPECT_FALSE(script.Run());
+    EXPECT_NE(script.Error().find("line 2: cannot tap View/Panel/Ok: Cover/Sheet is over it"),
+              std::string::npos)
+        << script.Error();
+    EXPECT_EQ(handler->clicks, 0);
+}
+
+TEST_F(AutomationScriptTest, ARunnerThatShowsFramesStepsEachOneOfTheScript) {
+    int shown = 0;
+    AutomationScript script;
+    script.stepFrame = [&shown](float dt) {
+        ++shown;
+        Engine::Step(dt);
+    };
+    ASSERT_TRUE(script.Load("run 1\ntap View/Panel/Ok\nkey escape\n"));
+    EXPECT_TRUE(script.Run()) << script.Error();
+    EXPECT_EQ(shown, 30 + 2 + 1);
+    EXPECT_EQ(handler->clicks, 1);
+}
 
 TEST_F(AutomationScriptTest, LogIsRecordedFromTheScriptsMakingAndStillPassedOn) {
     LogCapture outer;
