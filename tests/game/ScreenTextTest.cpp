@@ -12,6 +12,8 @@
 #include "MiniFramework/TipBox.h"
 #include "MiniFramework/UIManager.h"
 #include "data/Common.h"
+#include "data/Define.h"
+#include "data/LocalizatioTex.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/ScriptedNativeLibrary.h"
@@ -24,6 +26,7 @@
 #include "services/FiveStarRate.h"
 #include "services/GDPRView.h"
 #include "services/Gdpr.h"
+#include "services/LoadView.h"
 #include "services/ResLoadView.h"
 
 namespace {
@@ -103,12 +106,34 @@ INSTANTIATE_TEST_SUITE_P(Pages, ConsentPageShot,
                                            PageCase{"Fourth", 4, "fourthPage"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- screens over a level ----
-
 // The eleven languages of the text table, by the codes the text lookup reads.
 const char* const kLanguages[] = {
     "chinese", "english", "chinesetraditional", "japanese", "korean",    "french",
     "german",  "russian", "vietnamese",         "italian",  "portuguese"};
+
+// ---- the loading screen ----
+
+class LoadingShot : public gametest::GameTest {};
+
+TEST_F(LoadingShot, ItsWordUnderTheBarStandsOutInEveryLanguage) {
+    ASSERT_TRUE(LoadScene("Launch"));
+    LoadView* view = engine::FindObjectOfType<LoadView>();
+    ASSERT_NE(view, nullptr) << ErrorText();
+    engine::Transform* node = view->transform()->Find("LoadView/LoadingText");
+    auto* label = node ? node->gameObject()->GetComponent<engine::Text>() : nullptr;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), Common::GetString("10023", Define::Nationa())) << "in the player's language";
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        LocalizatioTex::SetTex(label, Common::GetString("10023", language), language);
+        Frames(1);
+        Shot shot(std::string("loading-") + language);
+        ASSERT_TRUE(shot.Draw());
+        EXPECT_TRUE(shot.Readable(*label)) << shot.Save();
+    }
+}
+
+// ---- screens over a level ----
 
 class OverLevelShot : public gametest::GameTest {
 protected:
