@@ -15,6 +15,7 @@
 #include "data/Define.h"
 #include "data/LocalizatioTex.h"
 #include "data/UserData.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/ScriptedNativeLibrary.h"
 #include "engine/resources/Instantiate.h"
@@ -57,6 +58,7 @@ struct PageCase {
     const char* name;
     int page;
     const char* node;
+    int width = 1080, height = 2340;
 };
 void PrintTo(const PageCase& c, std::ostream* os) {
     *os << c.name;
@@ -66,6 +68,7 @@ class ConsentPageShot : public gametest::GameTest, public ::testing::WithParamIn
 
 TEST_P(ConsentPageShot, EveryTextStandsOutAndEachButtonsWordsSitOnItsOwnFace) {
     const PageCase& c = GetParam();
+    engine::Screen::SetResolution(c.width, c.height);
     Gdpr::pageNum = c.page;
     ASSERT_TRUE(LoadScene("GDPR"));
     Frames(2);
@@ -103,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, ConsentPageShot,
                          ::testing::Values(PageCase{"First", 1, "firstPage"},
                                            PageCase{"Second", 2, "secondPage"},
                                            PageCase{"Third", 3, "thirdPage"},
-                                           PageCase{"Fourth", 4, "fourthPage"}),
+                                           PageCase{"Fourth", 4, "fourthPage"},
+                                           // A squat screen shows the reference height whole.
+                                           PageCase{"FirstSquat", 1, "firstPage", 720, 1280},
+                                           PageCase{"ThirdSquat", 3, "thirdPage", 720, 1280}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The eleven languages of the text table, by the codes the text lookup reads.
