@@ -41,11 +41,13 @@ protected:
     }
 
     // `snoopwell ARGS --data-dir DATA`; the exit status (-1 when it did not exit), and what it wrote to
-    // standard error (the log) in `errors`.
-    int Run(const std::string& args, std::string& errors, const std::string& environment = "") const {
+    // standard error (the log) in `errors`. Without the data folder the game chooses its own.
+    int Run(const std::string& args, std::string& errors, const std::string& environment = "",
+            bool withDataDir = true) const {
         const fs::path err = dir_ / "stderr.txt";
         std::string cmd = environment + (environment.empty() ? "" : " ") + SNOOPWELL_EXE + " " + args +
-                          " --data-dir " + DataDir().string() + " > /dev/null 2> " + err.string();
+                          (withDataDir ? " --data-dir " + DataDir().string() : std::string()) +
+                          " > /dev/null 2> " + err.string();
         const int status = std::system(cmd.c_str());
         std::ifstream in(err);
         std::ostringstream text;
@@ -54,9 +56,11 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // A number in the game's store file after a run, and one written there between two runs.
-    int Stored(const std::string& key) const {
-        EXPECT_TRUE(engine::PlayerPrefs::OpenFile((DataDir() / "prefs.db").string()));
+    // A number in the game's store file after a run (in the data folder given, or the test's), and one
+    // written there between two runs.
+    int Stored(const std::string& key, const fs::path& dataDir = {}) const {
+        EXPECT_TRUE(
+            engine::PlayerPrefs::OpenFile(((dataDir.empty() ? DataDir() : dataDir) / "prefs.db").string()));
         const int value = engine::PlayerPrefs::GetInt(key);
         engine::PlayerPrefs::Close();
         return value;
@@ -64,6 +68,15 @@ protected:
     void Store(const std::string& key, int value) const {
         ASSERT_TRUE(engine::PlayerPrefs::OpenFile((DataDir() / "prefs.db").string()));
         engine::PlayerPrefs::SetInt(key, value);
+        engine::PlayerPrefs::Close();
+    }
+    // A player who has reached the level before, as the game stores it (a stored player, at that level).
+    void StoreReachedLevel(int level) const {
+        ASSERT_TRUE(engine::PlayerPrefs::OpenFile((DataDir() / "prefs.db").string()));
+        engine::PlayerPrefs::SetString("IsFirst", "1");
+        engine::PlayerPrefs::SetInt("IS_SHAKE", 1);  // haptics on, as a first run leaves them
+        engine::PlayerPrefs::SetInt("MAX_UNLOCK_LEVEL", level);
+        engine::PlayerPrefs::SetInt("currlevelId", level);
         engine::PlayerPrefs::Close();
     }
 
