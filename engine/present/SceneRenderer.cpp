@@ -593,9 +593,10 @@ struct SceneRenderer::Impl {
         SDL_FPoint o = map({0, 0}), ex = map({1, 0}), ey = map({0, 1});
         float pplX = std::hypot(ex.x - o.x, ex.y - o.y), pplY = std::hypot(ey.x - o.x, ey.y - o.y);
         if (pplX < 1e-4f || pplY < 1e-4f) return;
-        // The same settings the measurer lays the text out with, at the scale it is drawn.
+        // Laid out as the measurer lays it out, in screen pixels, so that the lines drawn are the lines
+        // the game measured; a window of another size scales the drawn lines.
         TextLayoutRequest request = text->LayoutRequest({r.width, r.height});
-        request.pixelsPerUnit = pplY;
+        pplX = pplY = request.pixelsPerUnit;
         TextSettings s = TextLayout::Settings(request);
         s.color = {color.r, color.g, color.b, 1};
         float w = r.width * pplX, h = r.height * pplY;
@@ -621,7 +622,10 @@ struct SceneRenderer::Impl {
                 e.left = layout.left;
                 e.top = layout.top;
                 SDL_FreeSurface(surface);
-                if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                if (e.texture) {
+                    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);  // for a window's other size
+                }
             }
         }
         if (!e.texture) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TextWrap.h"
 
 namespace engine {
@@ -287,9 +288,14 @@ TextLayoutRequest Text::LayoutRequest(Vector2 box) const {
     r.maxSize = resizeTextMaxSize;
     r.width = box.x;
     r.height = box.y;
-    // An overlay canvas scales its units to screen pixels; the fonts round sizes in those.
-    const float scale = std::abs(transform()->LossyScale().y);
-    r.pixelsPerUnit = scale > 1e-4f ? scale : 1.0f;
+    // The fonts round sizes in screen pixels: how many of them one unit of the text takes, through its
+    // canvas's camera (none for an overlay canvas, whose world units are screen pixels).
+    const Canvas* c = canvas();
+    const Camera* camera = c ? c->EventCamera() : nullptr;
+    const Vector2 o = WorldToScreenPoint(camera, transform()->TransformPoint({0, 0, 0}));
+    const Vector2 up = WorldToScreenPoint(camera, transform()->TransformPoint({0, 1, 0}));
+    const float scale = std::hypot(up.x - o.x, up.y - o.y);
+    r.pixelsPerUnit = std::isfinite(scale) && scale > 1e-4f ? scale : 1.0f;
     return r;
 }
 

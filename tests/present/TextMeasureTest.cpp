@@ -111,6 +111,32 @@ TEST_F(TextMeasureTest, MeasuredLinesAreTheDrawnLines) {
     }
 }
 
+// A window smaller than the screen shows the same lines, scaled: a rect exactly as wide as its text
+// keeps it on one line at every output size.
+TEST_F(TextMeasureTest, AnOutputOfAnotherSizeDrawsTheMeasuredLines) {
+    for (const char* line : {"the quick brown fox", "是谁拿走了金橡子？", "Qui a pris le gland ?"}) {
+        SCOPED_TRACE(line);
+        Text* t = MakeText(line, {100, 200}, {10, 60}, 22);
+        t->GetComponent<RectTransform>()->SetSizeDelta({t->PreferredWidth(), 60});
+        ASSERT_EQ(t->Measure().lines.size(), 1u);
+        for (float scale : {1.0f, 0.8f, 0.5f, 0.37f}) {
+            SCOPED_TRACE(scale);
+            const int w = int(kScreenW * scale), h = int(kScreenH * scale);
+            Draw(w, h);
+            int rows = 0;  // of ink, top down, counted as bands
+            bool inBand = false;
+            for (int y = h - 1; y >= 0; --y) {
+                bool ink = false;
+                for (int x = 0; x < w && !ink; ++x) ink = At(x, y).r > 50;
+                rows += ink && !inBand;
+                inBand = ink;
+            }
+            EXPECT_EQ(rows, 1) << "one line drawn";
+        }
+        Object::DestroyImmediate(t->gameObject());
+    }
+}
+
 TEST_F(TextMeasureTest, BestFitSizeIsTheDrawnSize) {
     Text* t = MakeText("Find the golden acorn before the tea gets cold", {100, 200}, {180, 80}, 40);
     t->resizeTextForBestFit = true;
