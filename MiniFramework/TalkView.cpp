@@ -124,16 +124,16 @@ void TalkView::Place() {
 
 engine::Vector2 TalkView::FitText() {
     engine::Text& text = *tip;
+    // The widest box first, where best fit may shrink the text; a text that still does not fit grows
+    // the box at its least size instead, so nothing is ever cut.
+    engine::TextLayoutRequest request = text.LayoutRequest({kMaxTextWidth, kMaxTextHeight});
     std::string key = text.text();
     for (int n : {text.fontSize, int(text.resizeTextForBestFit), text.resizeTextMinSize,
                   text.resizeTextMaxSize, int(text.fontStyle), int(text.supportRichText)})
         key += '\x1f' + std::to_string(n);
-    key += '\x1f' + std::to_string(text.lineSpacing);
+    for (float f : {text.lineSpacing, request.pixelsPerUnit}) key += '\x1f' + std::to_string(f);
     if (key == fittedFor_) return fittedSize_;
 
-    // The widest box first, where best fit may shrink the text; a text that still does not fit grows
-    // the box at its least size instead, so nothing is ever cut.
-    engine::TextLayoutRequest request = text.LayoutRequest({kMaxTextWidth, kMaxTextHeight});
     request.verticalOverflow = engine::VerticalWrapMode::Truncate;
     engine::TextMetrics lines = engine::Text::Measure(request);
     if (!lines.AllShown()) {
