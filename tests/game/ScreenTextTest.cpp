@@ -1,6 +1,7 @@
 // Pictures of the screens drawn off screen, with every text on them checked where it is drawn: its
-// letters stand out from what is under them and its lines fit its rect. The consent pages, the
-// consent reminder, and the toasts, tips and coin counter over a level, in every language.
+// letters stand out from what is under them and its lines fit its rect. The consent pages, the loading
+// screen's word, and over a level the toasts, tips, coin counter, consent reminder, progress window and
+// review panel; the texts of the text table in every language.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
