@@ -219,7 +219,7 @@ TEST_P(LevelStaging, TheQuestionStaysAndWhatTheChoiceHangsOnIsInSightAboveTheAns
     UserData::Single().SetCurrLevel(storyLevel);
     if (sideStory) {
         ActionMap::IsInBranch = true;
-        ActionMap::BranchIndex = 0;
+        ActionMap::BranchIndex = 1;  // side stories are numbered from 1
         ActionMap::BranchLevelIndex = c.sideStoryLevelIndex;
         ActionMap::BranchLevelId = c.level;
     }
