@@ -15,10 +15,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/platform/NativePlatform.h"
 #include "engine/present/FramePacer.h"
 #include "engine/present/InputFeeder.h"
 #include "engine/present/Letterbox.h"
 #include "engine/present/Window.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
 #include "support/EngineFixture.h"
 #include "support/VirtualDisplay.h"
@@ -394,6 +396,103 @@ TEST_F(WindowOnDisplay, RunsUntilTheCloseButtonAndQuitsTheGame) {
     };
     RunWindow();
     ExpectDrawnAndClosed(3);
+}
+
+// What a scene's base does with the back key: the native side hears it.
+class BackKeyToNative : public MonoBehaviour {
+public:
+    void LateUpdate() override {
+        if (Input::GetKeyUp(KeyCode::Escape)) NativePlatform::Library().CallAction(16, "");
+    }
+};
+
+// Runs a step of the test's own on every frame (from 1).
+class EachFrame : public MonoBehaviour {
+public:
+    std::function<void(int)> step;
+    int frame = 0;
+    void Update() override {
+        if (step) step(++frame);
+    }
+};
+
+// The window's pixel at a point of the game screen (pixels from its bottom left), through the letterbox.
+SDL_Point WindowPoint(const InputFeeder::Layout& l, Vector2 screen) {
+    return {l.box.x + static_cast<int>(screen.x * l.box.width / l.screenWidth),
+            l.box.y + static_cast<int>((l.screenHeight - screen.y) * l.box.height / l.screenHeight)};
+}
+
+Vector2 ScreenCentre(const std::string& path) {
+    auto* rect = dynamic_cast<RectTransform*>(GameObject::Find(path)->transform());
+    auto corners = rect->GetWorldCorners();
+    Vector3 c = (corners[0] + corners[2]) * 0.5f;
+    return {c.x, c.y};
+}
+
+TEST_F(WindowOnDisplay, TheDesktopsQuitQuestionIsDrawnInTheWindowAndTakesItsClicks) {
+    NativePlatform::Reset();  // the desktop stand-in
+    GameObject::New("base")->AddComponent<BackKeyToNative>();
+    Uint32 boxPixel = 0, noPixel = 0, afterNo = 0;
+    bool asked = false, answered = false;
+    SDL_Point box{}, no{};
+    auto* steps = GameObject::New("steps")->AddComponent<EachFrame>();
+    steps->step = [&](int frame) {
+        const auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+        SDL_Event key{};
+        key.key.keysym.sym = SDLK_ESCAPE;
+        if (frame == 3) {
+            key.type = SDL_KEYDOWN;
+            push(key);
+        } else if (frame == 4) {
+            key.type = SDL_KEYUP;
+            push(key);
+        } else if (frame == 8) {
+            asked = GameObject::Find("DesktopQuit/Box") != nullptr;
+            if (!asked) return Application::Quit();
+            box = WindowPoint(window->Layout(), ScreenCentre("DesktopQuit/Box/Question") + Vector2{0, 80});
+            no = WindowPoint(window->Layout(), ScreenCentre("DesktopQuit/Box/No"));
+        } else if (frame == 10 || frame == 11) {
+            SDL_Event click{};
+            click.type = frame == 10 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.x = no.x;
+            click.button.y = no.y;
+            push(click);
+        } else if (frame == 14) {
+            answered = GameObject::Find("DesktopQuit") == nullptr;
+            Application::Quit();
+        }
+    };
+    WindowOptions options;
+    options.width = 400;
+    options.height = 300;
+    options.afterDraw = [&](SDL_Renderer* r, int, int) {
+        auto at = [r](SDL_Point p) {
+            Uint32 pixel = 0;
+            SDL_Rect one{p.x, p.y, 1, 1};
+            SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+            return pixel;
+        };
+        if (steps->frame == 9) boxPixel = at(box), noPixel = at(no);
+        if (steps->frame == 13) afterNo = at(box);
+    };
+    window = std::make_unique<Window>(options);
+    EXPECT_TRUE(window->Run());
+    ASSERT_TRUE(asked) << "Escape in the window asked the native side, which asked the player";
+    const auto rgb = [](Uint32 p) {
+        const auto* b = reinterpret_cast<const Uint8*>(&p);
+        return std::vector<int>{b[0], b[1], b[2]};
+    };
+    const auto near = [](std::vector<int> a, std::vector<int> b) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(a[i] - b[i]) > 16) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(rgb(boxPixel), {252, 245, 230})) << "the question's box";
+    EXPECT_TRUE(near(rgb(noPixel), {77, 153, 89}) || near(rgb(noPixel), {252, 245, 230}))
+        << "the no button (or its word)";
+    EXPECT_TRUE(answered) << "the click on no took the question away";
+    EXPECT_TRUE(near(rgb(afterNo), {255, 0, 0})) << "the game's picture again";
 }
 
 }  // namespace
