@@ -18,9 +18,13 @@
 
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/CameraController.h"
+#include "MiniFramework/LevelScript.h"
+#include "MiniFramework/LevelScriptText.h"
 #include "MiniFramework/MainView.h"
 #include "MiniFramework/Map.h"
 #include "MiniFramework/Role.h"
+#include "MiniFramework/RoleAction.h"
+#include "MiniFramework/SelectAction.h"
 #include "MiniFramework/SelectItem.h"
 #include "MiniFramework/TalkView.h"
 #include "MiniFramework/UIManager.h"
@@ -28,6 +32,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/present/OffscreenRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -302,5 +308,41 @@ TEST_P(LevelStaging, TheQuestionStaysAndWhatTheChoiceHangsOnIsInSightAboveTheAns
 
 INSTANTIATE_TEST_SUITE_P(Choices, LevelStaging, ::testing::ValuesIn(kShots),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+class LevelPictures : public gametest::GameTest {};
+
+// A picture a level names but nobody drew only logs a warning and shows an empty bubble or answer card.
+TEST_F(LevelPictures, EveryPictureTheLevelsShowInBubblesAndAnswersIsDrawn) {
+    auto asset =
+        engine::Resources::Load<engine::TextAsset>(std::string(MiniFramework::LevelScript::LevelsAssetPath));
+    ASSERT_TRUE(asset);
+    const MiniFramework::LevelScript::LevelTable levels =
+        MiniFramework::LevelScript::ReadLevels(asset->Text());
+    ASSERT_GT(levels.Size(), 0u);
+    std::set<std::string> pictures;
+    for (const auto& [key, script] : levels) {
+        std::optional<MiniFramework::LevelScript::Level> level =
+            MiniFramework::LevelScript::ReadLevel(script);
+        ASSERT_TRUE(level) << key;
+        for (const auto& node : level->enties) {
+            if (node->t == MiniFramework::EntityTag::RoleAction) {
+                const auto& role = static_cast<const MiniFramework::RoleAction&>(*node);
+                for (const auto& segment : MiniFramework::LevelScriptText::ParseBubble(role.tip))
+                    if (segment.kind == MiniFramework::LevelScriptText::BubbleSegment::Content::Emoji)
+                        pictures.insert(segment.EmojiPath());
+            } else if (node->t == MiniFramework::EntityTag::SelectAction) {
+                const auto& choice = static_cast<const MiniFramework::SelectAction&>(*node);
+                for (const auto& answer : MiniFramework::LevelScriptText::ParseAnswers(choice.icons))
+                    pictures.insert(answer.PicturePath());
+            }
+        }
+    }
+    for (const std::string& path : pictures)
+        EXPECT_TRUE(engine::Resources::Load<engine::Sprite>(path)) << path;
+}
 
 }  // namespace
