@@ -87,12 +87,11 @@ void AddButton(GameObject* go, Color color, const std::string& text, Color textC
     Image* face = Fill(go, color);
     Button* button = go->AddComponent<Button>();
     button->targetGraphic = face;
-    // The tint replaces the face's colour: each state is a shade of it.
-    const Color pressed{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1};
-    button->colors.normalColor = color;
-    button->colors.highlightedColor = color;
-    button->colors.selectedColor = color;
-    button->colors.pressedColor = pressed;
+    // The tint multiplies the face's colour: untinted at rest, a darker shade of it when pressed.
+    button->colors.normalColor = Color::White();
+    button->colors.highlightedColor = Color::White();
+    button->colors.selectedColor = Color::White();
+    button->colors.pressedColor = {0.8f, 0.8f, 0.8f, 1};
     button->onClick.Add(std::move(onClick));
     Label(Filling(go, "Label"), text, 52, textColor, true);
     go->SetActive(true);

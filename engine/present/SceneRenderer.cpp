@@ -442,8 +442,13 @@ struct SceneRenderer::Impl {
             DrawImage(image, rt, map, color, grey);
         else if (auto* raw = dynamic_cast<RawImage*>(g))
             DrawRawImage(raw, rt, map, color, grey);
-        else if (auto* text = dynamic_cast<Text*>(g))
-            DrawText(text, rt, map, color);
+        else if (auto* text = dynamic_cast<Text*>(g)) {
+            // Lines are laid out in the text's own colour and the tint multiplies them as drawn, rich-text
+            // colours too; a button's pressed state needs no new layout.
+            Color own = grey ? Grey(g->color) : g->color;
+            Color tint = grey ? Grey(g->TintColor()) : g->TintColor();
+            DrawText(text, rt, map, own, {tint.r, tint.g, tint.b, color.a});
+        }
     }
 
     // Triangles of the rect's space; with quads, every four vertices are one quad as AddQuad lays them.
@@ -587,7 +592,8 @@ struct SceneRenderer::Impl {
         DrawLocal(t, map, v, idx, color);
     }
 
-    void DrawText(Text* text, RectTransform* rt, const Mapper& map, Color color) {
+    // `color` is the text's own colour (its alpha is not used); `drawn` multiplies the laid-out lines.
+    void DrawText(Text* text, RectTransform* rt, const Mapper& map, Color color, Color drawn) {
         if (!fonts || fonts->FaceCount() == 0 || text->text().empty()) return;
         Rect r = rt->GetRect();
         SDL_FPoint o = map({0, 0}), ex = map({1, 0}), ey = map({0, 1});
@@ -634,7 +640,7 @@ struct SceneRenderer::Impl {
         float ly0 = r.YMax() - e.top / pplY, ly1 = r.YMax() - (e.top + e.height) / pplY;
         std::vector<LocalVertex> v{
             {{lx0, ly1}, {0, 1}}, {{lx0, ly0}, {0, 0}}, {{lx1, ly0}, {1, 0}}, {{lx1, ly1}, {1, 1}}};
-        DrawLocal(e.texture, map, v, {0, 1, 2, 0, 2, 3}, {1, 1, 1, color.a});
+        DrawLocal(e.texture, map, v, {0, 1, 2, 0, 2, 3}, drawn);
     }
 
     void SweepTexts() {

@@ -82,22 +82,27 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
 }
 
 Color Graphic::DrawColor() const {
-    Color c = color;
+    Color c = color * tint_;
     c.a *= CanvasGroup::EffectiveAlpha(transform());
     return c;
 }
 
-void Graphic::CrossFadeColor(Color target, float, bool, bool useAlpha) {
-    // The fade itself is left to the renderer's eye; the end colour is what counts for the game.
-    float a = color.a;
-    color = target;
-    if (!useAlpha) color.a = a;
+void Graphic::SetTintColor(Color c) {
+    if (tint_ == c) return;
+    tint_ = c;
     SetAllDirty();
 }
 
+void Graphic::CrossFadeColor(Color target, float, bool, bool useAlpha) {
+    // The end colour is what counts for the game; the fade is not drawn.
+    if (!useAlpha) target.a = tint_.a;
+    SetTintColor(target);
+}
+
 void Graphic::CrossFadeAlpha(float alpha, float, bool) {
-    color.a = alpha;
-    SetAllDirty();
+    Color c = tint_;
+    c.a = alpha;
+    SetTintColor(c);
 }
 
 void Graphic::GraphicFields(FieldVisitor& f) {

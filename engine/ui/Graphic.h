@@ -26,8 +26,13 @@ public:
     Canvas* canvas() const;
     // Whether a screen point falls on it as the given camera sees it (null camera: overlay pixels).
     virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
-    // The colour it is drawn with: its own, times the alpha of the canvas groups above it.
+    // The colour it is drawn with: its own times its tint, times the alpha of the canvas groups above it.
     Color DrawColor() const;
+    // The tint multiplies `color` when drawn (white: none); a button's states set it, so that the colour a
+    // template or code gave the graphic is never lost.
+    Color TintColor() const { return tint_; }
+    void SetTintColor(Color c);
+    // Set the tint (all of it, or its colour only) and the tint's alpha; the fade itself is instant.
     void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
     void SetAllDirty() { ++revision_; }
@@ -42,6 +47,7 @@ protected:
 
 private:
     uint64_t revision_ = 0;
+    Color tint_ = Color::White();
 };
 
 // Screen point inside a rect transform, as a camera sees it (null camera: overlay screen pixels).
