@@ -1,8 +1,9 @@
 #include "engine/present/FontChain.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
+#include <memory>
 
 #include "engine/core/Debug.h"
 
@@ -12,22 +13,52 @@ namespace {
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 512;
 
-// "path:index" of the font fontconfig picks for a pattern, or empty.
-std::pair<std::string, long> FcMatch(const std::string& pattern) {
-    std::string cmd = "fc-match -f '%{file}:%{index}' '" + pattern + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    std::string out;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-    size_t colon = out.rfind(':');
-    if (colon == std::string::npos) return {};
-    long index = std::strtol(out.c_str() + colon + 1, nullptr, 10);
-    return {out.substr(0, colon), index};
-}
+struct ConfigDeleter {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
 
 }  // namespace
+
+FontChain::Found FontChain::Find(const std::string& family) {
+    Found found;
+    // A configuration of our own, dropped after the look-up: nothing of fontconfig stays behind.
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    if (!config) {
+        Debug::LogError("FontChain: fontconfig does not load its configuration");
+        return found;
+    }
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    if (!pattern) return found;
+    // Added as a family, not parsed as a font name, whose syntax gives '-' and ':' meanings.
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(config.get(), pattern.get(), &result));
+    if (!match || result != FcResultMatch) return found;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return found;
+    found.path = reinterpret_cast<const char*>(file);
+    int index = 0;
+    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
+    // A font lists its family in several languages; any of them naming the wanted one is a hit.
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        const char* text = reinterpret_cast<const char*>(name);
+        if (i == 0) found.family = text;
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+            found.family = text;
+            found.exact = true;
+            break;
+        }
+    }
+    return found;
+}
 
 FontChain::FontChain() {
     if (TTF_Init() != 0)
@@ -56,34 +87,37 @@ bool FontChain::AddFace(const std::string& path, long index) {
     return true;
 }
 
-bool FontChain::LoadDefaults() {
-    struct Wanted {
-        const char* debianPath;
-        long index;
-        const char* pattern;
-        bool cjk;
-    };
-    // The collection's face 2 is the simplified Chinese one; every face has all the CJK and Hangul.
-    const Wanted wanted[] = {
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, "DejaVu Sans", false},
-        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2, "Noto Sans CJK SC", true},
-    };
+bool FontChain::LoadFamilies(const std::vector<Family>& families) {
     bool any = false;
-    for (const auto& w : wanted) {
-        std::error_code ec;
-        bool added = std::filesystem::exists(w.debianPath, ec) && AddFace(w.debianPath, w.index);
-        if (!added) {
-            auto [path, index] = FcMatch(w.pattern);
-            added = !path.empty() && AddFace(path, index);
-        }
-        if (!added) {
-            Debug::LogWarning(std::string("FontChain: no font for ") + w.pattern);
+    for (const Family& family : families) {
+        Found found = Find(family.name);
+        if (found.path.empty()) {
+            Debug::LogError("FontChain: fontconfig finds no font at all for " + family.name);
             continue;
         }
+        if (!found.exact)
+            Debug::LogError("FontChain: the font " + family.name + " is not installed; fontconfig offers " +
+                            found.family + " (" + found.path + ") in its place");
+        auto same = [&](const Face& f) { return f.path == found.path && f.index == found.index; };
+        auto it = std::find_if(faces_.begin(), faces_.end(), same);
+        int face = static_cast<int>(it - faces_.begin());
+        if (it == faces_.end()) {
+            if (!AddFace(found.path, found.index)) continue;
+            face = FaceCount() - 1;
+        }
         any = true;
-        if (w.cjk) cjkFace_ = FaceCount() - 1;
+        if (family.cjk) {
+            cjkFace_ = face;
+            faceOf_.clear();
+        }
     }
     return any;
+}
+
+bool FontChain::LoadDefaults() {
+    // Latin, Cyrillic, Vietnamese and the rest first; then the CJK collection's simplified Chinese face,
+    // which also holds the traditional forms, the Japanese kana and Hangul.
+    return LoadFamilies({{"DejaVu Sans", false}, {"Noto Sans CJK SC", true}});
 }
 
 int FontChain::FaceFor(uint32_t codepoint) {

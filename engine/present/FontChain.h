@@ -22,10 +22,27 @@ public:
     FontChain(const FontChain&) = delete;
     FontChain& operator=(const FontChain&) = delete;
 
+    // What fontconfig picks for a family: a file and the face within it; `exact` when the file is that
+    // family rather than the stand-in fontconfig offers for a missing one; an empty path when it has none.
+    struct Found {
+        std::string path;
+        long index = 0;
+        std::string family;
+        bool exact = false;
+    };
+    static Found Find(const std::string& family);
+
     // Appends a face (index: the face within a collection file); false (logged) when it does not open.
     bool AddFace(const std::string& path, long index = 0);
-    // DejaVu Sans and Noto Sans CJK, from the Debian paths or where fc-match finds them; false when
-    // neither is there.
+    // The families in order, each where fontconfig finds it; a missing one is logged as an error and its
+    // stand-in used unless the chain has that face already. The last family with `cjk` set is the one CJK
+    // punctuation prefers. False when no face was added.
+    struct Family {
+        std::string name;
+        bool cjk = false;
+    };
+    bool LoadFamilies(const std::vector<Family>& families);
+    // DejaVu Sans, then Noto Sans CJK SC.
     bool LoadDefaults();
     int FaceCount() const { return static_cast<int>(faces_.size()); }
 
