@@ -15,6 +15,7 @@
 #include "MiniFramework/Map.h"
 #include "MiniFramework/Role.h"
 #include "MiniFramework/SelectItem.h"
+#include "MiniFramework/TalkView.h"
 #include "MiniFramework/UIManager.h"
 #include "data/Common.h"
 #include "data/CooldownManager.h"
@@ -23,7 +24,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/net/Network.h"
+#include "engine/ui/Graphic.h"
 #include "engine/world/Camera.h"
+#include "engine/world/Sprite.h"
 #include "game/GameFixture.h"
 #include "native/NativeAction.h"
 #include "services/PellwickHelper.h"
@@ -70,6 +73,14 @@ protected:
     static SelectItem* Cell(int i) {
         MainView* view = UIManager::GetWindow<MainView>();
         return view && i < static_cast<int>(view->SelectList.size()) ? view->SelectList[i].Get() : nullptr;
+    }
+    // The picture the speech bubble shows now; empty when it shows none.
+    static std::string BubblePicture() {
+        TalkView* bubble = UIManager::GetWindow<TalkView>();
+        if (!bubble || !bubble->gameObject()->ActiveInHierarchy() || !bubble->tipImg ||
+            !bubble->tipImg->gameObject()->ActiveInHierarchy() || !bubble->tipImg->sprite)
+            return "";
+        return bubble->tipImg->sprite->name;
     }
     static bool Shown(const engine::Ref<engine::Transform>& node) {
         return node && node->gameObject()->ActiveInHierarchy();
@@ -118,6 +129,9 @@ TEST_F(LevelFlow, AReviveTakesActorsAndCameraBackToThePickAndOffersTheChoiceAgai
     ASSERT_TRUE(ReachChoice(2));
     EXPECT_EQ(native.CountOf(ARDEO::SHOW_INTERSTITIAL), 1) << "the second choice asks for one";
     const std::vector<std::string> offered = Messages().back().answers;
+    Frames(2);  // the bubble opens with the answers
+    const std::string questionAtPick = BubblePicture();
+    ASSERT_EQ(questionAtPick, "acorn_how") << "the question waits with the answers";
 
     std::map<std::string, engine::Vector3> atPick;
     for (const auto& [key, role] : Role::roles)
@@ -158,6 +172,8 @@ TEST_F(LevelFlow, AReviveTakesActorsAndCameraBackToThePickAndOffersTheChoiceAgai
     EXPECT_FALSE(ActionMap::isGameover);
     Frames(2);
     EXPECT_EQ(native.CountOf(ARDEO::SHOW_INTERSTITIAL), 0) << "no advert before a choice offered again";
+    Seconds(1);
+    EXPECT_EQ(BubblePicture(), questionAtPick) << "the choice is asked again with it";
 
     // The choice offered again plays on to the end.
     ASSERT_TRUE(TapAnswer(1));  // the ladder

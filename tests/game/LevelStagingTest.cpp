@@ -1,8 +1,9 @@
 // How each choice of the first story and its side story looks on a phone's portrait screen while the
 // answers wait: the question stays in its bubble however long the player hesitates, and the people and
 // clues the choice hangs on stand on screen, above the answer cards, not hidden by the bubble and with
-// their faces apart. Rects are measured on screen from the objects' sprites and the UI's rects, so the
-// checks follow the camera and the layout as they stand.
+// their faces apart, and nobody cut off by the screen's edge. Rects are measured on screen from the
+// objects' sprites and the UI's rects, so the checks follow the camera and the layout as they stand.
+// And every picture the levels name for bubbles and answers exists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
