@@ -1,14 +1,30 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 
 namespace engine {
 namespace {
+
+// A store that refuses changes is tried again from the frame loop at most this often.
+constexpr float kRetrySeconds = 1.0f;
+
+// A change the file has not taken yet.
+struct Change {
+    enum class Kind { Write, Erase, EraseAll };
+    Kind kind = Kind::Write;
+    std::string key;
+    PrefValue value;
+};
 
 // The game calls from the main thread; the lock keeps a stray call from another thread harmless.
 struct Store {
@@ -16,6 +32,12 @@ struct Store {
     SqlitePrefsBackend::Values values;
     std::unique_ptr<PrefsBackend> file;
     std::string path;
+    // Changes the file refused, oldest first, at most one for each key; a delete-all comes first.
+    std::deque<Change> pending;
+    bool refusing = false;          // the file refuses changes, and that has been reported
+    bool reportedOnStderr = false;  // ...on the standard error, beside a log that is off
+    float sinceTry = 0;             // frame time since the file was last tried, counted on the main thread
+    int retryHook = 0;
 };
 
 Store& GetStore() {
@@ -23,11 +45,124 @@ Store& GetStore() {
     return store;
 }
 
+// Lost or late progress must not go unnoticed in a game that switched its log off: then the line also goes
+// to the standard error, and the answer is true.
+bool Report(LogType type, const std::string& message) {
+    Debug::Write(type, message);
+    if (Debug::IsLogEnabled()) return false;
+    std::fprintf(stderr, "[%s] %s\n", type == LogType::Error ? "error" : "info", message.c_str());
+    return true;
+}
+
+std::string Describe(const Change& c) {
+    switch (c.kind) {
+        case Change::Kind::Write:
+            return "could not store '" + c.key + "'";
+        case Change::Kind::Erase:
+            return "could not delete '" + c.key + "'";
+        case Change::Kind::EraseAll:
+            return "could not delete all keys";
+    }
+    return "could not change the store";
+}
+
+bool Apply(PrefsBackend& file, const Change& c) {
+    switch (c.kind) {
+        case Change::Kind::Write:
+            return file.Write(c.key, c.value);
+        case Change::Kind::Erase:
+            return file.Erase(c.key);
+        case Change::Kind::EraseAll:
+            return file.EraseAll();
+    }
+    return false;
+}
+
+// Keeps a change as the latest for its key: changes of different keys do not depend on each other's
+// order, and a delete-all makes everything before it moot.
+void Queue(Store& store, Change change) {
+    if (change.kind == Change::Kind::EraseAll)
+        store.pending.clear();
+    else
+        std::erase_if(store.pending, [&](const Change& c) {
+            return c.kind != Change::Kind::EraseAll && c.key == change.key;
+        });
+    store.pending.push_back(std::move(change));
+}
+
+// Writes the pending changes in order, stopping at the first the file refuses; true when none is left.
+bool Drain(Store& store) {
+    if (!store.file) return store.pending.empty();
+    store.sinceTry = 0;
+    while (!store.pending.empty()) {
+        if (!Apply(*store.file, store.pending.front())) return false;
+        store.pending.pop_front();
+    }
+    if (store.refusing) {
+        store.refusing = false;
+        store.file->SetPatient(true);
+        const std::string message =
+            "PlayerPrefs: '" + store.path + "' takes changes again; every value set is stored";
+        // Told where the refusal was told.
+        if (store.reportedOnStderr && !Debug::IsLogEnabled())
+            Report(LogType::Log, message);
+        else
+            Debug::Log(message);
+        store.reportedOnStderr = false;
+    }
+    return true;
+}
+
+// A change the file refused: reported for each change with the log on, once for a run of refusals beside
+// a log that is off.
+void ReportRefused(Store& store, const Change& change) {
+    const std::string message = "PlayerPrefs: " + Describe(change) + " in '" + store.path +
+                                "': " + store.file->LastError() + "; kept in memory and tried again";
+    if (Debug::IsLogEnabled())
+        Debug::LogError(message);
+    else if (!store.reportedOnStderr)
+        store.reportedOnStderr = Report(LogType::Error, message);
+    if (!store.refusing) {
+        store.refusing = true;
+        store.file->SetPatient(false);
+    }
+}
+
+void Submit(Store& store, Change change) {
+    if (!store.file) return;
+    Change shown = change;
+    Queue(store, std::move(change));
+    if (!Drain(store)) ReportRefused(store, shown);
+}
+
+void RetryFromFrame() {
+    Store& store = GetStore();
+    std::lock_guard lock(store.mutex);
+    if (store.pending.empty() || !store.file) return;
+    store.sinceTry += Time::UnscaledDeltaTime();
+    if (store.sinceTry >= kRetrySeconds) Drain(store);
+}
+
+// Tries the pending changes one last time and lets go of the file; what is still refused is reported lost.
+void CloseFile(Store& store) {
+    if (store.file && !Drain(store))
+        Report(LogType::Error, "PlayerPrefs: the last " + std::to_string(store.pending.size()) +
+                                   " changes could not be stored in '" + store.path + "' (" +
+                                   store.file->LastError() + ") and are lost when the game ends");
+    store.file.reset();
+    store.path.clear();
+    store.pending.clear();
+    store.refusing = false;
+    store.reportedOnStderr = false;
+    if (store.retryHook) Engine::RemoveFrameHook(store.retryHook);
+    store.retryHook = 0;
+}
+
 void Set(const std::string& key, PrefValue value) {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
-    // The value stays set in memory even when the file refuses it; the failure is logged.
-    if (store.file) store.file->Write(key, value);
+    // The value stays set in memory even when the file refuses it.
+    Submit(store, {Change::Kind::Write, key, value});
     store.values.insert_or_assign(key, std::move(value));
 }
 
@@ -71,51 +206,53 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
-    if (store.file) store.file->Erase(key);
+    Submit(store, {Change::Kind::Erase, key, {}});
     store.values.erase(key);
 }
 
 void PlayerPrefs::DeleteAll() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
-    if (store.file) store.file->EraseAll();
+    Submit(store, {Change::Kind::EraseAll, {}, {}});
     store.values.clear();
 }
 
 bool PlayerPrefs::Save() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
-    return !store.file || store.file->Flush();
+    if (!store.file) return true;
+    if (!Drain(store)) return false;
+    if (store.file->Flush()) return true;
+    Debug::LogError("PlayerPrefs: could not save '" + store.path + "': " + store.file->LastError());
+    return false;
 }
 
 bool PlayerPrefs::OpenFile(const std::string& path) {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
     // Let go of the current file first: it may be the one being opened again.
-    store.file.reset();
-    store.path.clear();
+    CloseFile(store);
     store.file = SqlitePrefsBackend::Open(path, store.values);
     if (!store.file) {
         store.values.clear();
         return false;
     }
     store.path = path;
+    store.retryHook = Engine::AddFrameHook(FramePhase::Input, RetryFromFrame);
     return true;
 }
 
 void PlayerPrefs::UseMemory() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
-    store.file.reset();
-    store.path.clear();
+    CloseFile(store);
     store.values.clear();
 }
 
 void PlayerPrefs::Close() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
-    store.file.reset();
-    store.path.clear();
+    CloseFile(store);
 }
 
 std::string PlayerPrefs::FilePath() {

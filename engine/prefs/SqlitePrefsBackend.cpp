@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -340,12 +339,11 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& 
     }
     values = std::move(loaded);
     return std::unique_ptr<SqlitePrefsBackend>(new SqlitePrefsBackend(
-        connection.db.release(), connection.upsert.release(), connection.erase.release(), path));
+        connection.db.release(), connection.upsert.release(), connection.erase.release()));
 }
 
-SqlitePrefsBackend::SqlitePrefsBackend(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase,
-                                       std::string path)
-    : db_(db), upsert_(upsert), erase_(erase), path_(std::move(path)) {}
+SqlitePrefsBackend::SqlitePrefsBackend(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase)
+    : db_(db), upsert_(upsert), erase_(erase) {}
 
 SqlitePrefsBackend::~SqlitePrefsBackend() {
     sqlite3_finalize(upsert_);
@@ -353,20 +351,13 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
     sqlite3_close_v2(db_);
 }
 
-bool SqlitePrefsBackend::Fail(const std::string& what) {
-    const std::string message = "PlayerPrefs: " + what + " in '" + path_ + "': " + sqlite3_errmsg(db_);
-    Debug::LogError(message);
-    // Progress that is not kept must not go unnoticed in a game that switched its log off; once per run
-    // of failures, so that a store that refuses everything does not flood the terminal.
-    if (!Debug::IsLogEnabled() && !failing_)
-        std::fprintf(stderr, "[error] %s (the game keeps it in memory only)\n", message.c_str());
-    failing_ = true;
+bool SqlitePrefsBackend::Fail() {
+    lastError_ = sqlite3_errmsg(db_);
     return false;
 }
 
-bool SqlitePrefsBackend::Succeed() {
-    failing_ = false;
-    return true;
+void SqlitePrefsBackend::SetPatient(bool patient) {
+    sqlite3_busy_timeout(db_, patient ? kBusyTimeoutMs : 0);
 }
 
 bool SqlitePrefsBackend::Write(const std::string& key, const PrefValue& value) {
@@ -384,29 +375,24 @@ bool SqlitePrefsBackend::Write(const std::string& key, const PrefValue& value) {
         }
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) return Fail("could not store '" + key + "'");
-    return Succeed();
+    return rc == SQLITE_DONE || Fail();
 }
 
 bool SqlitePrefsBackend::Erase(const std::string& key) {
     StatementReset reset(erase_);
     int rc = sqlite3_bind_text64(erase_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_step(erase_);
-    if (rc != SQLITE_DONE) return Fail("could not delete '" + key + "'");
-    return Succeed();
+    return rc == SQLITE_DONE || Fail();
 }
 
 bool SqlitePrefsBackend::EraseAll() {
-    if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail("could not delete all keys");
-    return Succeed();
+    return sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK || Fail();
 }
 
 bool SqlitePrefsBackend::Flush() {
     // A checkpoint syncs the log and copies it into the database file.
-    if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail("could not save");
-    return Succeed();
+    return sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) == SQLITE_OK ||
+           Fail();
 }
 
 }  // namespace engine

@@ -28,17 +28,17 @@ public:
     bool Erase(const std::string& key) override;
     bool EraseAll() override;
     bool Flush() override;
+    std::string LastError() const override { return lastError_; }
+    void SetPatient(bool patient) override;
 
 private:
-    SqlitePrefsBackend(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase, std::string path);
-    bool Fail(const std::string& what);
-    bool Succeed();
+    SqlitePrefsBackend(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase);
+    bool Fail();
 
     sqlite3* db_;
     sqlite3_stmt* upsert_;
     sqlite3_stmt* erase_;
-    std::string path_;
-    bool failing_ = false;  // the last change was refused (and reported)
+    std::string lastError_;
 };
 
 }  // namespace engine

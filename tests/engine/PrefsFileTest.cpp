@@ -249,7 +249,8 @@ TEST_F(PrefsFileTest, AFailedWriteIsLoggedAndTheValueStaysSet) {
     EXPECT_FALSE(PlayerPrefs::HasKey("before"));
 }
 
-// The game switches its log off at boot: lost progress must still show, once for each run of refusals.
+// The game switches its log off at boot: lost progress must still show, once for each run of refusals, and
+// so must the store's recovery.
 TEST_F(PrefsFileTest, ARefusedWriteIsReportedWithTheLogOffOnceUntilAWriteLandsAgain) {
     ASSERT_TRUE(PlayerPrefs::OpenFile(path_));
     const char* kTable = "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, type INTEGER NOT NULL, value)";
@@ -269,7 +270,8 @@ TEST_F(PrefsFileTest, ARefusedWriteIsReportedWithTheLogOffOnceUntilAWriteLandsAg
 
     ASSERT_TRUE(RunSql(path_, kTable));
     out = written([] { PlayerPrefs::SetInt("third", 3); });
-    EXPECT_EQ(out, "") << "a write that lands is not reported";
+    EXPECT_NE(out.find("takes changes again"), std::string::npos) << "the recovery is reported\n" << out;
+    EXPECT_EQ(out.find("could not"), std::string::npos) << "a write that lands is no refusal\n" << out;
     ASSERT_TRUE(RunSql(path_, "DROP TABLE prefs"));
     out = written([] { PlayerPrefs::SetInt("fourth", 4); });
     EXPECT_NE(out.find("'fourth'"), std::string::npos) << "a new refusal after a landed write\n" << out;
