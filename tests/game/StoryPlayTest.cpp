@@ -1,6 +1,6 @@
 // The first story and its side story played whole on the shipped content: from "Begin" to the level's
-// end with the right answers tapped on the play screen, the spoken lines in the story's order, and the
-// player's progress stored.
+// end with the right answers tapped on the play screen, the spoken lines in the story's order, the
+// pictures in which the ending tells its outcome, and the player's progress stored.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,10 +9,15 @@
 
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/Map.h"
+#include "MiniFramework/TalkView.h"
+#include "MiniFramework/UIManager.h"
 #include "data/Common.h"
 #include "data/UserData.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Graphic.h"
+#include "engine/world/Sprite.h"
 #include "game/GameFixture.h"
 
 namespace {
@@ -23,21 +28,42 @@ struct LevelCase {
     int sideStoryLevelIndex;  // -1: a story level
     std::vector<int> rightAnswers;
     std::vector<std::string> spokenKeys;  // text keys in the order the bubble shows them
+    // The pictures the bubble shows after the last answer, in order: how the ending tells its outcome.
+    std::vector<std::string> endingPictures;
 };
 // Named in test output by its case name, not its bytes.
 void PrintTo(const LevelCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The right answers and spoken lines of the story outline, checked against assets/Map/levels.json.
+// The right answers, spoken lines and ending pictures of the story outline, checked against
+// assets/Map/levels.json.
 const LevelCase kLevels[] = {
-    {"Level1001", 1001, -1, {0, 0}, {"100100", "100101", "100102"}},
-    {"Level1002", 1002, -1, {1, 0}, {"100200"}},
-    {"Level1003", 1003, -1, {1, 1}, {"100300"}},
-    {"Level2001", 2001, 0, {0, 0}, {"101600", "101601", "101602", "101605", "101606", "101609"}},
-    {"Level2002", 2002, 1, {0, 1}, {"101700", "101701", "101702", "101703", "101706", "101708"}},
-    {"Level2003", 2003, 2, {0, 0}, {"101800", "101801", "101802", "101803", "101804", "101805"}},
+    {"Level1001", 1001, -1, {0, 0}, {"100100", "100101", "100102"}, {"idea", "townhall"}},
+    {"Level1002", 1002, -1, {1, 0}, {"100200"}, {"polish", "sorry", "angry", "acorn_where"}},
+    {"Level1003", 1003, -1, {1, 1}, {"100300"}, {"idea", "acorn_home", "sorry", "pie"}},
+    {"Level2001", 2001, 0, {0, 0}, {"101600", "101601", "101602", "101605", "101606", "101609"}, {"idea"}},
+    {"Level2002", 2002, 1, {0, 1}, {"101700", "101701", "101702", "101703", "101706", "101708"}, {}},
+    {"Level2003", 2003, 2, {0, 0}, {"101800", "101801", "101802", "101803", "101804", "101805"}, {"heart"}},
 };
+
+// Removes its frame hook however the test leaves.
+struct FrameHook {
+    explicit FrameHook(int id) : id(id) {}
+    ~FrameHook() { engine::Engine::RemoveFrameHook(id); }
+    FrameHook(const FrameHook&) = delete;
+    FrameHook& operator=(const FrameHook&) = delete;
+    int id;
+};
+
+// The emoji picture the speech bubble shows now; empty when it shows none.
+std::string BubblePicture() {
+    TalkView* bubble = UIManager::GetWindow<TalkView>();
+    if (!bubble || !bubble->gameObject()->ActiveInHierarchy() || !bubble->tipImg ||
+        !bubble->tipImg->gameObject()->ActiveInHierarchy() || !bubble->tipImg->sprite)
+        return "";
+    return bubble->tipImg->sprite->name;
+}
 
 // Where the player stands before the level: the level is the highest one reached so far.
 constexpr int kStoryLevelBeforeSideStory = 1002;
@@ -64,6 +90,7 @@ TEST_P(StoryPlay, RightAnswersPlayTheLevelToItsEndSpeakingItsLinesInOrder) {
     }
 
     ASSERT_TRUE(LoadScene("GameScene"));
+    std::vector<std::string> endingPictures;
     for (size_t i = 0; i < c.rightAnswers.size(); ++i) {
         ASSERT_TRUE(ReachChoice(static_cast<int>(i) + 1)) << "choice " << i + 1 << " never came\n"
                                                           << ErrorText();
@@ -74,6 +101,15 @@ TEST_P(StoryPlay, RightAnswersPlayTheLevelToItsEndSpeakingItsLinesInOrder) {
             << "the advert never closed";
         ASSERT_TRUE(TapAnswer(c.rightAnswers[i])) << TapError();
     }
+    // The last question's picture, if it has one, is still up until the answer's first bubble opens.
+    const std::string question = BubblePicture();
+    const FrameHook pictures(
+        engine::Engine::AddFrameHook(engine::FramePhase::Input, [&endingPictures, &question] {
+            const std::string shown = BubblePicture();
+            if (endingPictures.empty() && shown == question) return;
+            if (!shown.empty() && (endingPictures.empty() || endingPictures.back() != shown))
+                endingPictures.push_back(shown);
+        }));
     ASSERT_TRUE(RunUntil([this] { return Count(Define::Msg::LEVEL_END) > 0; }, 90))
         << "the level never ended\n"
         << ErrorText();
@@ -85,6 +121,7 @@ TEST_P(StoryPlay, RightAnswersPlayTheLevelToItsEndSpeakingItsLinesInOrder) {
     std::vector<std::string> spoken;
     for (const std::string& key : c.spokenKeys) spoken.push_back(Common::GetString(key, "english"));
     EXPECT_EQ(Lines(BubbleTexts()), Lines(spoken));
+    EXPECT_EQ(Lines(endingPictures), Lines(c.endingPictures));
     EXPECT_EQ(ErrorText(), "");
 
     // Read back from the store, not from the live player state.
