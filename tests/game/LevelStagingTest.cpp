@@ -250,8 +250,11 @@ TEST_P(LevelStaging, TheQuestionStaysAndWhatTheChoiceHangsOnIsInSightAboveTheAns
     const Rect screen{0, 0, float(engine::Screen::Width()), float(engine::Screen::Height())};
     std::optional<Rect> answers = AnswerArea();
     ASSERT_TRUE(answers);
-    // Above the cards, in the part of the screen the room shows through.
-    const Rect stage{0, answers->YMax(), screen.width, screen.height - answers->YMax()};
+    // Above the cards and below the progress row, in the part of the screen the room shows through.
+    engine::GameObject* progress = engine::GameObject::Find("UiRoot/MainView(Clone)/progress");
+    std::optional<Rect> row = progress ? ScreenRect(progress->transform()) : std::nullopt;
+    ASSERT_TRUE(row);
+    const Rect stage{0, answers->YMax(), screen.width, row->y - answers->YMax()};
 
     std::optional<Rect> bubble;
     if (TalkView* view = UIManager::GetWindow<TalkView>(); view && view->bg)
