@@ -92,6 +92,8 @@ const std::set<std::string> kPeople = {"Nora", "Ben",  "Hobbs", "Rosa", "Tom",  
                                        "Knot", "Pine", "Clop",  "Jack", "Dolly", "Marla"};
 
 constexpr int kStoryLevelBeforeSideStory = 1002;
+// Room above a question's bubble for two more lines of text.
+constexpr float kGrowth = 120;
 // Longer than any question bubble of the old content stayed, and long enough to read several times.
 constexpr float kHesitation = 90;
 
@@ -261,8 +263,11 @@ TEST_P(LevelStaging, TheQuestionStaysAndWhatTheChoiceHangsOnIsInSightAboveTheAns
         bubble = ScreenRect(view->bg.Get());
     ASSERT_TRUE(bubble);
     bool failed = false;
-    if (!Inside(*bubble, stage)) {
-        ADD_FAILURE() << "the bubble " << Describe(*bubble) << " leaves the stage " << Describe(stage);
+    // The same question is longer in some languages: its bubble may grow upwards by a few lines.
+    const Rect grown{bubble->x, bubble->y, bubble->width, bubble->height + kGrowth};
+    if (!Inside(grown, stage)) {
+        ADD_FAILURE() << "the bubble " << Describe(*bubble) << ", grown by " << kGrowth
+                      << " px, leaves the stage " << Describe(stage);
         failed = true;
     }
 
@@ -281,7 +286,7 @@ TEST_P(LevelStaging, TheQuestionStaysAndWhatTheChoiceHangsOnIsInSightAboveTheAns
             ADD_FAILURE() << name << " " << Describe(*ink) << " is not all on the stage " << Describe(stage);
             failed = true;
         }
-        if (ink->Overlaps(*bubble)) {
+        if (ink->Overlaps(grown)) {
             ADD_FAILURE() << name << " " << Describe(*ink) << " is covered by the bubble "
                           << Describe(*bubble);
             failed = true;
