@@ -162,7 +162,9 @@ int FontChain::Advance(int face, int pixelSize, int style, uint32_t codepoint) {
     auto key = std::make_tuple(face, std::clamp(pixelSize, kMinSize, kMaxSize), style, codepoint);
     if (auto it = advances_.find(key); it != advances_.end()) return it->second;
     int advance = 0;
-    if (TTF_Font* font = Use(face, pixelSize, style)) {
+    // The font library's made-up bold thickens outlines but keeps each glyph's advance; its glyph
+    // metrics still count the thickening on every glyph, which would space bold lines wider than drawn.
+    if (TTF_Font* font = Use(face, pixelSize, style & ~TTF_STYLE_BOLD)) {
         int minx, maxx, miny, maxy;
         if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
     }

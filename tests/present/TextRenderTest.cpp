@@ -133,6 +133,26 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignTest,
                                            AlignCase{"LowerCenter", TextAnchor::LowerCenter, 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Bold is made up by thickening outlines: spaced as if each glyph were wider, a centred bold line sat
+// off to the left.
+class TextStyleCentreTest : public TextRenderTest, public ::testing::WithParamInterface<FontStyle> {};
+
+TEST_P(TextStyleCentreTest, ACentredLineIsCentredInEveryStyle) {
+    Rect r{0, 100, static_cast<float>(kScreenW), 120};
+    Text* t = MakeText("Advert placeholder", r, 48);
+    t->alignment = TextAnchor::MiddleCenter;
+    t->fontStyle = GetParam();
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    Draw();
+    Ink ink = InkIn(r);
+    ASSERT_GT(ink.count, 200);
+    EXPECT_NEAR((ink.minX + ink.maxX) / 2.0f, r.x + r.width / 2, 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TextStyleCentreTest,
+                         ::testing::Values(FontStyle::Normal, FontStyle::Bold, FontStyle::Italic,
+                                           FontStyle::BoldAndItalic));
+
 TEST_F(TextRenderTest, WrapsInsideTheRectOrOverflowsWhenAsked) {
     const std::string sentence = "the quick brown fox jumps over the lazy dog";
     Rect r{50, 100, 100, 250};
