@@ -434,7 +434,7 @@ TEST_F(WindowOnDisplay, TheDesktopsQuitQuestionIsDrawnInTheWindowAndTakesItsClic
     GameObject::New("base")->AddComponent<BackKeyToNative>();
     Uint32 boxPixel = 0, noPixel = 0, afterNo = 0;
     bool asked = false, answered = false;
-    SDL_Point box{}, no{};
+    SDL_Point box{}, no{}, noFace{};
     auto* steps = GameObject::New("steps")->AddComponent<EachFrame>();
     steps->step = [&](int frame) {
         const auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
@@ -451,6 +451,8 @@ TEST_F(WindowOnDisplay, TheDesktopsQuitQuestionIsDrawnInTheWindowAndTakesItsClic
             if (!asked) return Application::Quit();
             box = WindowPoint(window->Layout(), ScreenCentre("DesktopQuit/Box/Question") + Vector2{0, 80});
             no = WindowPoint(window->Layout(), ScreenCentre("DesktopQuit/Box/No"));
+            // Left of the word, where only the button's face is drawn.
+            noFace = WindowPoint(window->Layout(), ScreenCentre("DesktopQuit/Box/No") - Vector2{120, 0});
         } else if (frame == 10 || frame == 11) {
             SDL_Event click{};
             click.type = frame == 10 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -473,7 +475,7 @@ TEST_F(WindowOnDisplay, TheDesktopsQuitQuestionIsDrawnInTheWindowAndTakesItsClic
             SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
             return pixel;
         };
-        if (steps->frame == 9) boxPixel = at(box), noPixel = at(no);
+        if (steps->frame == 9) boxPixel = at(box), noPixel = at(noFace);
         if (steps->frame == 13) afterNo = at(box);
     };
     window = std::make_unique<Window>(options);
@@ -489,8 +491,7 @@ TEST_F(WindowOnDisplay, TheDesktopsQuitQuestionIsDrawnInTheWindowAndTakesItsClic
         return true;
     };
     EXPECT_TRUE(near(rgb(boxPixel), {252, 245, 230})) << "the question's box";
-    EXPECT_TRUE(near(rgb(noPixel), {77, 153, 89}) || near(rgb(noPixel), {252, 245, 230}))
-        << "the no button (or its word)";
+    EXPECT_TRUE(near(rgb(noPixel), {77, 153, 89})) << "the no button";
     EXPECT_TRUE(answered) << "the click on no took the question away";
     EXPECT_TRUE(near(rgb(afterNo), {255, 0, 0})) << "the game's picture again";
 }
