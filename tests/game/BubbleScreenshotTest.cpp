@@ -2,11 +2,7 @@
 // three lines is drawn whole inside an opaque body, with room to spare on every side.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,35 +11,19 @@
 #include "MiniFramework/UIManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/present/OffscreenRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
+#include "game/ScreenProbe.h"
 
 namespace {
 
 using engine::Color32;
 using engine::Rect;
-
-// Where a UI object is on screen, in pixels from the bottom left: the UI root is an overlay canvas.
-Rect OnScreen(engine::Transform* part) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(part);
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const engine::Vector3& c : rect->GetWorldCorners()) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-std::string Describe(const Rect& r) {
-    std::ostringstream s;
-    s << "[" << r.x << "," << r.y << " " << r.width << "x" << r.height << "]";
-    return s.str();
-}
+using screenprobe::Describe;
+using screenprobe::ScreenRect;
+using screenprobe::Shot;
 
 class BubbleScreenshotTest : public gametest::GameTest {
 protected:
@@ -59,34 +39,7 @@ protected:
         return story && !story->IsFading;
     }
 
-    bool Draw() { return renderer.Render(engine::Screen::Width(), engine::Screen::Height()); }
-    Color32 At(int x, int y) const { return renderer.GetPixel(x, y); }
-    std::string Save(const std::string& name) {
-        std::string path = (std::filesystem::temp_directory_path() / ("snoopwell-" + name + ".png")).string();
-        return renderer.RenderToPng(path, engine::Screen::Width(), engine::Screen::Height())
-                   ? path
-                   : "(not written)";
-    }
-    // The share of a box's pixels within the tolerance of a colour.
-    float Share(const Rect& box, Color32 want, int tolerance) const {
-        int total = 0, near = 0;
-        for (int y = int(std::ceil(box.y)); y < int(box.YMax()); ++y)
-            for (int x = int(std::ceil(box.x)); x < int(box.XMax()); ++x) {
-                Color32 c = At(x, y);
-                ++total;
-                near += std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-                        std::abs(c.b - want.b) <= tolerance;
-            }
-        return total ? float(near) / total : 0;
-    }
     static bool Ink(Color32 c) { return c.r < 90 && c.g < 90 && c.b < 90; }
-
-    void TearDown() override {
-        renderer.Scene().ReleaseTextures();
-        GameTest::TearDown();
-    }
-
-    engine::OffscreenRenderer renderer;
 };
 
 TEST_F(BubbleScreenshotTest, ChineseSpeechOfThreeLinesIsDrawnWholeInsideAnOpaqueBubble) {
@@ -105,7 +58,10 @@ TEST_F(BubbleScreenshotTest, ChineseSpeechOfThreeLinesIsDrawnWholeInsideAnOpaque
     ASSERT_EQ(lines.fontSize, 50);
     ASSERT_TRUE(lines.AllShown());
 
-    const Rect body = OnScreen(bubble->bg.Get()), text = OnScreen(bubble->tip->transform());
+    const std::optional<Rect> bodyOnScreen = ScreenRect(bubble->bg.Get()),
+                              textOnScreen = ScreenRect(bubble->tip->transform());
+    ASSERT_TRUE(bodyOnScreen && textOnScreen);
+    const Rect body = *bodyOnScreen, text = *textOnScreen;
     ASSERT_GE(body.x, 0);
     ASSERT_LE(body.XMax(), engine::Screen::Width());
     ASSERT_GE(body.y, 0);
@@ -118,7 +74,8 @@ TEST_F(BubbleScreenshotTest, ChineseSpeechOfThreeLinesIsDrawnWholeInsideAnOpaque
     cardRect->SetSizeDelta(body.Size());
     cardRect->SetPosition({body.Center().x, body.Center().y, 0});
     card->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 1);
-    ASSERT_TRUE(Draw());
+    Shot picture("bubble-chinese");
+    ASSERT_TRUE(picture.Draw());
 
     // Opaque: the padding around the text is the body's own white, the room does not show through.
     const Color32 white{255, 255, 255, 255};
@@ -132,7 +89,7 @@ TEST_F(BubbleScreenshotTest, ChineseSpeechOfThreeLinesIsDrawnWholeInsideAnOpaque
     for (const Rect& band : bands) {
         ASSERT_GT(band.width, 10) << Describe(band);
         ASSERT_GT(band.height, 10) << Describe(band);
-        EXPECT_GE(Share(band, white, 1), 0.999f) << Describe(band) << " " << Save("bubble-chinese");
+        EXPECT_GE(picture.Share(band, white, 1), 0.999f) << Describe(band) << " " << picture.Save();
     }
 
     // Three bands of dark letters, each inside the text's rect, and no letter elsewhere in the body
@@ -142,7 +99,7 @@ TEST_F(BubbleScreenshotTest, ChineseSpeechOfThreeLinesIsDrawnWholeInsideAnOpaque
     for (int y = int(body.YMax()) - 10; y >= int(body.y) + 10; --y) {
         int inRow = 0;
         for (int x = int(body.x + inset); x < int(body.XMax() - inset); ++x) {
-            if (!Ink(At(x, y))) continue;
+            if (!Ink(picture.At(x, y))) continue;
             if (text.Contains({x + 0.5f, y + 0.5f}))
                 ++inRow;
             else
@@ -154,14 +111,14 @@ TEST_F(BubbleScreenshotTest, ChineseSpeechOfThreeLinesIsDrawnWholeInsideAnOpaque
         else
             rows.push_back({y, y});
     }
-    EXPECT_EQ(inkOutside, 0) << Save("bubble-chinese");
-    ASSERT_EQ(rows.size(), 3u) << Save("bubble-chinese");
+    EXPECT_EQ(inkOutside, 0) << picture.Save();
+    ASSERT_EQ(rows.size(), 3u) << picture.Save();
     for (auto [top, bottom] : rows) EXPECT_GT(top - bottom, 30) << "a line of 50-pixel ideographs";
 
     // Beside the body the room shows: the bubble is not the whole screen.
     const Rect beside = body.x > 60 ? Rect{body.x - 40, body.Center().y, 20, 20}
                                     : Rect{body.XMax() + 20, body.Center().y, 20, 20};
-    EXPECT_LT(Share(beside, white, 1), 0.5f) << Save("bubble-chinese");
+    EXPECT_LT(picture.Share(beside, white, 1), 0.5f) << picture.Save();
 }
 
 }  // namespace

@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +16,6 @@
 #include "MiniFramework/UIManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/present/OffscreenRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,6 +24,7 @@
 #include "engine/world/Sprite.h"
 #include "engine/world/Texture2D.h"
 #include "game/GameFixture.h"
+#include "game/ScreenProbe.h"
 #include "services/LoadView.h"
 
 namespace {
@@ -36,23 +33,10 @@ using engine::Color;
 using engine::Color32;
 using engine::GameObject;
 using engine::Rect;
-
-std::string Describe(Color32 c) {
-    std::ostringstream s;
-    s << "rgb(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")";
-    return s.str();
-}
-
-std::string Describe(const Rect& r) {
-    std::ostringstream s;
-    s << "[" << r.x << "," << r.y << " " << r.width << "x" << r.height << "]";
-    return s.str();
-}
-
-bool Near(Color32 a, Color32 b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
+using screenprobe::Describe;
+using screenprobe::Part;
+using screenprobe::ScreenRect;
+using screenprobe::Shot;
 
 // An opaque texel as a graphic's colour tints it (alpha left out).
 Color32 Tint(Color32 texel, Color c) {
@@ -65,41 +49,13 @@ Color32 Tinted(Color c) {
     return Tint({255, 255, 255, 255}, c);
 }
 
-// A part of a rect by fractions of its width and height, from its bottom left.
-Rect Part(const Rect& r, float x0, float y0, float x1, float y1) {
-    return {r.x + r.width * x0, r.y + r.height * y0, r.width * (x1 - x0), r.height * (y1 - y0)};
-}
-
-// The screen rect (pixels, origin bottom left) a UI object covers, as its canvas shows it.
-std::optional<Rect> ScreenRect(engine::Transform* transform) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(transform);
-    if (!rect) return std::nullopt;
-    engine::Canvas::ForceUpdateCanvases();
-    const engine::Camera* camera = nullptr;
-    for (engine::Transform* t = rect; t; t = t->Parent())
-        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>(); canvas && canvas->Enabled()) {
-            camera = canvas->EventCamera();
-            break;
-        }
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const engine::Vector3& corner : rect->GetWorldCorners()) {
-        engine::Vector2 p = engine::WorldToScreenPoint(camera, corner);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
-}
-
-// The game screen drawn at its own size, so that a picture pixel is a screen pixel.
-class Picture {
+// The game screen drawn at its own size, with probes of where a sprite or a colour shows.
+class Picture : public Shot {
 public:
-    explicit Picture(std::string name) : name_(std::move(name)) {}
-    ~Picture() { renderer_.Scene().ReleaseTextures(); }
+    using Shot::At;
+    using Shot::Shot;
 
-    bool Draw() { return renderer_.Render(engine::Screen::Width(), engine::Screen::Height()); }
-    Color32 At(float x, float y) const { return renderer_.GetPixel(int(std::floor(x)), int(std::floor(y))); }
+    Color32 At(float x, float y) const { return At(int(std::floor(x)), int(std::floor(y))); }
 
     // At least `share` of the box's pixels are near one of the colours.
     ::testing::AssertionResult Mostly(const Rect& box, std::vector<Color32> colours, float share = 0.9f,
@@ -107,7 +63,8 @@ public:
         int total = 0, near = 0;
         ForEach(box, [&](Color32 c) {
             ++total;
-            if (std::any_of(colours.begin(), colours.end(), [&](Color32 w) { return Near(c, w, tolerance); }))
+            if (std::any_of(colours.begin(), colours.end(),
+                            [&](Color32 w) { return screenprobe::Near(c, w, tolerance); }))
                 ++near;
         });
         if (total > 0 && near >= share * total) return ::testing::AssertionSuccess();
@@ -117,7 +74,7 @@ public:
     // At least minPixels of the box's pixels are near the ink colour.
     ::testing::AssertionResult HasInk(const Rect& box, Color32 ink, int minPixels, int tolerance = 40) const {
         int near = 0;
-        ForEach(box, [&](Color32 c) { near += Near(c, ink, tolerance); });
+        ForEach(box, [&](Color32 c) { near += screenprobe::Near(c, ink, tolerance); });
         if (near >= minPixels) return ::testing::AssertionSuccess();
         return Fail(box) << near << " pixels near " << Describe(ink) << ", want " << minPixels;
     }
@@ -142,13 +99,13 @@ public:
                 bool flat = texel.a == 255;
                 for (auto [dx, dy] : {std::pair(-3, 0), std::pair(3, 0), std::pair(0, -3), std::pair(0, 3)}) {
                     Color32 n = texture->GetPixel32(tx + dx, ty + dy);
-                    flat = flat && n.a == 255 && Near(n, texel, 6);
+                    flat = flat && n.a == 255 && screenprobe::Near(n, texel, 6);
                 }
                 if (!flat) continue;
                 float across = flipX ? 1 - u : u;
                 ++compared;
-                matched += Near(At(drawn.x + across * drawn.width, drawn.y + v * drawn.height),
-                                Tint(texel, tint), tolerance);
+                matched += screenprobe::Near(At(drawn.x + across * drawn.width, drawn.y + v * drawn.height),
+                                             Tint(texel, tint), tolerance);
             }
         return {matched, compared};
     }
@@ -157,34 +114,22 @@ public:
                                      int minCompared = 20, float share = 0.85f) const {
         auto [matched, compared] = matches;
         if (compared >= minCompared && matched >= share * compared) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << name_ << ": " << what << " shows " << matched << " of "
+        return ::testing::AssertionFailure() << Name() << ": " << what << " shows " << matched << " of "
                                              << compared << " of its picture's texels where they belong";
     }
 
-    // For a failure: the picture, where a person can look at it.
-    std::string Save() {
-        namespace fs = std::filesystem;
-        fs::path path = fs::temp_directory_path() / ("snoopwell-" + name_ + ".png");
-        return renderer_.RenderToPng(path.string(), engine::Screen::Width(), engine::Screen::Height())
-                   ? path.string()
-                   : "(not written)";
-    }
-
 private:
+    // Every pixel of the box, those off the picture as clear ones.
     template <typename F>
     void ForEach(const Rect& box, F&& f) const {
         for (int y = int(std::ceil(box.y)); y < int(std::floor(box.YMax())); ++y)
-            for (int x = int(std::ceil(box.x)); x < int(std::floor(box.XMax())); ++x)
-                f(renderer_.GetPixel(x, y));
+            for (int x = int(std::ceil(box.x)); x < int(std::floor(box.XMax())); ++x) f(At(x, y));
     }
     ::testing::AssertionResult Fail(const Rect& box) const {
         Color32 middle = At(box.Center().x, box.Center().y);
         return ::testing::AssertionFailure()
-               << name_ << " box " << Describe(box) << " (middle " << Describe(middle) << "): ";
+               << Name() << " box " << Describe(box) << " (middle " << Describe(middle) << "): ";
     }
-
-    std::string name_;
-    engine::OffscreenRenderer renderer_;
 };
 
 template <typename T>

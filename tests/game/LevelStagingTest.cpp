@@ -35,7 +35,6 @@
 #include "engine/present/OffscreenRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -44,10 +43,12 @@
 #include "engine/world/Sprite.h"
 #include "engine/world/Texture2D.h"
 #include "game/GameFixture.h"
+#include "game/ScreenProbe.h"
 
 namespace {
 
 using engine::Rect;
+using screenprobe::ScreenRect;
 
 struct ShotCase {
     const char* name;
@@ -101,28 +102,6 @@ std::string Describe(const Rect& r) {
     std::ostringstream s;
     s << "[x " << r.x << ".." << r.XMax() << ", y " << r.y << ".." << r.YMax() << "]";
     return s.str();
-}
-
-// The screen rect (pixels, origin bottom left) a UI object covers, as its canvas shows it.
-std::optional<Rect> ScreenRect(engine::Transform* transform) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(transform);
-    if (!rect) return std::nullopt;
-    engine::Canvas::ForceUpdateCanvases();
-    const engine::Camera* camera = nullptr;
-    for (engine::Transform* t = rect; t; t = t->Parent())
-        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>(); canvas && canvas->Enabled()) {
-            camera = canvas->EventCamera();
-            break;
-        }
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const engine::Vector3& corner : rect->GetWorldCorners()) {
-        engine::Vector2 p = engine::WorldToScreenPoint(camera, corner);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 // The part of a sprite its picture covers, as fractions of the sprite from its bottom left: the

@@ -8,9 +8,6 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -31,25 +28,13 @@ std::string Describe(const Rect& r) {
     return s.str();
 }
 
-std::optional<Rect> ScreenRect(engine::Transform* transform) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(transform);
-    if (!rect) return std::nullopt;
-    engine::Canvas::ForceUpdateCanvases();
-    const engine::Camera* camera = nullptr;
-    for (engine::Transform* t = rect; t; t = t->Parent())
-        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>(); canvas && canvas->Enabled()) {
-            camera = canvas->EventCamera();
-            break;
-        }
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const engine::Vector3& corner : rect->GetWorldCorners()) {
-        engine::Vector2 p = engine::WorldToScreenPoint(camera, corner);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+bool Near(Color32 a, Color32 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+Rect Part(const Rect& r, float x0, float y0, float x1, float y1) {
+    return {r.x + r.width * x0, r.y + r.height * y0, r.width * (x1 - x0), r.height * (y1 - y0)};
 }
 
 namespace {
@@ -130,11 +115,18 @@ int Shot::Ink(const Rect& box, Color32 ground, float ratio) const {
 
 int Shot::Near(const Rect& box, Color32 colour, int tolerance) const {
     int n = 0;
-    ForEach(renderer_, box, [&](Color32 c) {
-        n += std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
-             std::abs(c.b - colour.b) <= tolerance;
-    });
+    ForEach(renderer_, box, [&](Color32 c) { n += screenprobe::Near(c, colour, tolerance); });
     return n;
+}
+
+float Shot::Share(const Rect& box, Color32 colour, int tolerance) const {
+    int total = 0, near = 0;
+    for (int y = int(std::ceil(box.y)); y < int(std::floor(box.YMax())); ++y)
+        for (int x = int(std::ceil(box.x)); x < int(std::floor(box.XMax())); ++x) {
+            ++total;
+            near += screenprobe::Near(At(x, y), colour, tolerance);
+        }
+    return total ? float(near) / float(total) : 0.0f;
 }
 
 ::testing::AssertionResult Shot::Readable(engine::Text& text, float ratio) const {

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/present/OffscreenRenderer.h"
+#include "support/ScreenRect.h"
 
 namespace engine {
 class Text;
@@ -17,8 +18,12 @@ class Text;
 
 namespace screenprobe {
 
-// The screen rect (pixels, origin bottom left) a UI object covers, as its canvas shows it.
-std::optional<engine::Rect> ScreenRect(engine::Transform* transform);
+using enginetest::ScreenRect;
+
+// Within `tolerance` of each other in every channel (alpha left out).
+bool Near(engine::Color32 a, engine::Color32 b, int tolerance);
+// A part of a rect by fractions of its width and height, from its bottom left.
+engine::Rect Part(const engine::Rect& r, float x0, float y0, float x1, float y1);
 
 // Relative luminance of an sRGB colour, 0 for black to 1 for white.
 float Luminance(engine::Color32 c);
@@ -39,6 +44,9 @@ public:
     int Ink(const engine::Rect& box, engine::Color32 ground, float ratio) const;
     // Pixels in the box within `tolerance` of `colour` in every channel.
     int Near(const engine::Rect& box, engine::Color32 colour, int tolerance) const;
+    // The share of the box's pixels within `tolerance` of `colour`; those off the picture count too, as
+    // clear ones.
+    float Share(const engine::Rect& box, engine::Color32 colour, int tolerance = 12) const;
 
     // The text's letters stand out from what is under them, inside its rect, by at least `ratio` for
     // a good share of a letter's strokes; and every line of it fits its rect.
@@ -46,6 +54,8 @@ public:
 
     // For a failure: the picture, where a person can look at it.
     std::string Save();
+
+    const std::string& Name() const { return name_; }
 
 private:
     std::string name_;
