@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "MiniFramework/ActionMap.h"
 #include "MiniFramework/CameraController.h"
 #include "MiniFramework/LevelScript.h"
 #include "MiniFramework/LevelScriptText.h"
@@ -29,7 +28,6 @@
 #include "MiniFramework/SelectItem.h"
 #include "MiniFramework/TalkView.h"
 #include "MiniFramework/UIManager.h"
-#include "data/UserData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/present/OffscreenRenderer.h"
@@ -43,6 +41,7 @@
 #include "engine/world/Sprite.h"
 #include "engine/world/Texture2D.h"
 #include "game/GameFixture.h"
+#include "game/LevelStart.h"
 #include "game/ScreenProbe.h"
 
 namespace {
@@ -92,7 +91,6 @@ const ShotCase kShots[] = {
 const std::set<std::string> kPeople = {"Nora", "Ben",  "Hobbs", "Rosa", "Tom",   "Leo",  "Squirrel",
                                        "Knot", "Pine", "Clop",  "Jack", "Dolly", "Marla"};
 
-constexpr int kStoryLevelBeforeSideStory = 1002;
 // Room above a question's bubble for two more lines of text.
 constexpr float kGrowth = 120;
 // Longer than any question bubble of the old content stayed, and long enough to read several times.
@@ -201,16 +199,7 @@ TEST_P(LevelStaging, TheQuestionStaysAndWhatTheChoiceHangsOnIsInSightAboveTheAns
     const ShotCase& c = GetParam();
     engine::Screen::SetResolution(1080, 2340);
     ScriptNative();  // adverts answered by script: nothing covers the level
-    const bool sideStory = c.sideStoryLevelIndex >= 0;
-    const int storyLevel = sideStory ? kStoryLevelBeforeSideStory : c.level;
-    UserData::Single().SetMaxUnlockLevel(storyLevel);
-    UserData::Single().SetCurrLevel(storyLevel);
-    if (sideStory) {
-        ActionMap::IsInBranch = true;
-        ActionMap::BranchIndex = 1;  // side stories are numbered from 1
-        ActionMap::BranchLevelIndex = c.sideStoryLevelIndex;
-        ActionMap::BranchLevelId = c.level;
-    }
+    gametest::StandBefore(c.level, c.sideStoryLevelIndex);
     ASSERT_TRUE(LoadScene("GameScene"));
     for (size_t i = 0; i < c.earlierAnswers.size(); ++i) {
         ASSERT_TRUE(ReachChoice(int(i) + 1)) << ErrorText();

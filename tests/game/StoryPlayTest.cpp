@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "MiniFramework/ActionMap.h"
 #include "MiniFramework/Map.h"
 #include "MiniFramework/TalkView.h"
 #include "MiniFramework/UIManager.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/world/Sprite.h"
 #include "game/GameFixture.h"
+#include "game/LevelStart.h"
 
 namespace {
 
@@ -65,9 +65,6 @@ std::string BubblePicture() {
     return bubble->tipImg->sprite->name;
 }
 
-// Where the player stands before the level: the level is the highest one reached so far.
-constexpr int kStoryLevelBeforeSideStory = 1002;
-
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -79,15 +76,7 @@ class StoryPlay : public gametest::GameTest, public ::testing::WithParamInterfac
 TEST_P(StoryPlay, RightAnswersPlayTheLevelToItsEndSpeakingItsLinesInOrder) {
     const LevelCase& c = GetParam();
     const bool sideStory = c.sideStoryLevelIndex >= 0;
-    const int storyLevel = sideStory ? kStoryLevelBeforeSideStory : c.level;
-    UserData::Single().SetMaxUnlockLevel(storyLevel);
-    UserData::Single().SetCurrLevel(storyLevel);
-    if (sideStory) {
-        ActionMap::IsInBranch = true;
-        ActionMap::BranchIndex = 1;  // side stories are numbered from 1
-        ActionMap::BranchLevelIndex = c.sideStoryLevelIndex;
-        ActionMap::BranchLevelId = c.level;
-    }
+    const int storyLevel = gametest::StandBefore(c.level, c.sideStoryLevelIndex);
 
     ASSERT_TRUE(LoadScene("GameScene"));
     std::vector<std::string> endingPictures;
