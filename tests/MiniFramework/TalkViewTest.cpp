@@ -17,6 +17,7 @@
 #include "engine/world/Sprite.h"
 #include "engine/world/Texture2D.h"
 #include "support/EngineFixture.h"
+#include "support/ScreenRect.h"
 
 namespace {
 
@@ -63,18 +64,8 @@ protected:
         EXPECT_NEAR(at.z, 0, 1e-3f);
     }
 
-    // Where a part of the bubble is on screen, in pixels: the UI root is an overlay canvas.
-    static engine::Rect OnScreen(engine::Transform* part) {
-        auto* rect = dynamic_cast<engine::RectTransform*>(part);
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const Vector3& c : rect->GetWorldCorners()) {
-            x0 = std::min(x0, c.x);
-            y0 = std::min(y0, c.y);
-            x1 = std::max(x1, c.x);
-            y1 = std::max(y1, c.y);
-        }
-        return {x0, y0, x1 - x0, y1 - y0};
-    }
+    // Where a part of the bubble is on screen, in pixels.
+    static engine::Rect OnScreen(engine::Transform* part) { return enginetest::ScreenRect(part).value(); }
     static ::testing::AssertionResult Inside(const engine::Rect& inner, const engine::Rect& outer,
                                              float margin) {
         constexpr float kEps = 0.01f;

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,12 +23,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextWrap.h"
 #include "game/GameFixture.h"
+#include "game/ScreenProbe.h"
 
 namespace {
 
 using engine::Rect;
 using engine::Vector3;
 using MiniFramework::LevelScriptText;
+using screenprobe::Describe;
+using screenprobe::ScreenRect;
 
 // The language codes of the text table's columns.
 const char* const kLanguages[] = {
@@ -78,22 +80,9 @@ std::string Immediately(const std::string& segment) {
     return out;
 }
 
-std::string Describe(const Rect& r) {
-    std::ostringstream s;
-    s << "[" << r.x << "," << r.y << " " << r.width << "x" << r.height << "]";
-    return s.str();
-}
-
+// Where a part of the bubble is on screen, in pixels.
 Rect OnScreen(engine::Transform* part) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(part);
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const Vector3& c : rect->GetWorldCorners()) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return ScreenRect(part).value();
 }
 
 bool Inside(const Rect& inner, const Rect& outer, float margin) {
