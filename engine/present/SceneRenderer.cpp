@@ -187,8 +187,11 @@ struct SceneRenderer::Impl {
                        same(p[0].y, p[3].y) && same(uv[0].x, uv[1].x) && same(uv[2].x, uv[3].x) &&
                        same(uv[1].y, uv[2].y) && same(uv[0].y, uv[3].y);
         if (upright) {
-            SDL_FRect dst{std::min(p[0].x, p[3].x), std::min(p[1].y, p[0].y), std::fabs(p[3].x - p[0].x),
-                          std::fabs(p[0].y - p[1].y)};
+            // Edges on whole pixels: the renderer rounds a rect's place and size apart, so the pieces of a
+            // sliced picture would otherwise meet with a pixel's gap or overlap at scales other than 1:1.
+            float left = std::round(std::min(p[0].x, p[3].x)), right = std::round(std::max(p[0].x, p[3].x));
+            float top = std::round(std::min(p[1].y, p[0].y)), bottom = std::round(std::max(p[1].y, p[0].y));
+            SDL_FRect dst{left, top, right - left, bottom - top};
             if (dst.w <= 0 || dst.h <= 0) return;
             if (!texture) {
                 SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);

@@ -143,6 +143,30 @@ TEST_F(UiRenderTest, SlicedImageKeepsItsBorders) {
     }
 }
 
+// Drawn smaller than the screen, the nine pieces of a sliced picture land on fractions of a pixel; they
+// must still meet without a dark seam between them.
+TEST_F(UiRenderTest, SlicedPiecesMeetWithoutSeamsAtAnyScale) {
+    Image* image = MakeImage(MakeCanvas(), {100.3f, 200.7f}, {101.7f, 83.3f}, Color::White());
+    image->sprite = Sprite::Create(Solid({255, 255, 255, 255}, 30, 30), {0, 0, 30, 30}, {0.5f, 0.5f}, 100,
+                                   {10, 10, 10, 10});
+    image->type = ImageType::Sliced;
+    for (float scale : {1.0f, 0.685f, 0.5f, 0.37f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        const int w = static_cast<int>(kScreenW * scale), h = static_cast<int>(kScreenH * scale);
+        Draw(w, h);
+        // The image's rect in picture pixels, less a pixel at each edge for the rounding there.
+        const int x0 = static_cast<int>((100.3f - 101.7f / 2) * scale) + 2;
+        const int x1 = static_cast<int>((100.3f + 101.7f / 2) * scale) - 2;
+        const int y0 = static_cast<int>((200.7f - 83.3f / 2) * scale) + 2;
+        const int y1 = static_cast<int>((200.7f + 83.3f / 2) * scale) - 2;
+        int dark = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (!Near(At(x, y), {255, 255, 255, 255}, 40)) ++dark;
+        EXPECT_EQ(dark, 0) << "pixels of the background show through between the pieces";
+    }
+}
+
 TEST_F(UiRenderTest, CanvasGroupsFadeWhatIsBelowThem) {
     struct Case {
         float outer, inner;
