@@ -179,7 +179,9 @@ void DesktopNativeLibrary::ShowRewardedVideo(const std::string& lockKey) {
     const int id = ++state_->overlayId;
     DesktopPanels::Advert advert;
     advert.title = "Rewarded video placeholder";
-    advert.note = "Watch it to the end for the reward (" + lockKey + ").";
+    // What the reward is for is the game's own word, not one to show a player; the log keeps it.
+    Debug::Log("Desktop native: rewarded video for " + lockKey);
+    advert.note = "Watch it to the end for the reward.";
     advert.countdownFormat = "Reward in {0} s";
     advert.seconds = options_.rewardedVideoSeconds;
     // Closed before its end: no reward.
