@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MiniFramework/MessageBox.h"
+#include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/TipBox.h"
 #include "MiniFramework/UIManager.h"
 #include "data/Common.h"
@@ -211,6 +212,26 @@ TEST_F(OverLevelShot, TheCoinCounterAndThePlayScreenStandOut) {
     ASSERT_FALSE(texts.empty());
     for (engine::Text* text : texts)
         EXPECT_TRUE(shot.Readable(*text)) << text->gameObject()->name << " " << shot.Save();
+}
+
+TEST_F(OverLevelShot, TheStaminaLineStandsOutWhenTheRuleIsOn) {
+    const int rule = UserData::stamina_cooldown;
+    UserData::stamina_cooldown = 1;
+    GameObject* play = GameObject::Find("UiRoot/MainView(Clone)");
+    ASSERT_NE(play, nullptr);
+    engine::Transform* line = play->transform()->Find("StaminaNode");  // hidden while the rule is off
+    ASSERT_NE(line, nullptr);
+    GameObject* node = line->gameObject();
+    node->SetActive(true);
+    MiniFramework::MsgHandle::Instance().Dispatcher(Define::Msg::REFRESH_STAMINA);
+    Frames(1);
+    Shot shot("stamina-over-level");
+    ASSERT_TRUE(shot.Draw());
+    const std::vector<engine::Text*> texts = ShownTexts(node);
+    UserData::stamina_cooldown = rule;
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts.front()->text().find('/'), std::string::npos) << texts.front()->text();
+    EXPECT_TRUE(shot.Readable(*texts.front())) << shot.Save();
 }
 
 TEST_F(OverLevelShot, TheConsentReminderStandsOut) {
