@@ -157,16 +157,27 @@ TEST_F(PellwickHelperTest, BadRequestIsDropped) {
 TEST_F(PellwickHelperTest, ServerErrorIsRetriedWithGrowingPausesThenKeptOffline) {
     server.On("/track.do", LoopbackReply(500));
     StartClient();
+    // Each pause runs from the frame the client took the failure in, which its warning marks; the
+    // server's own count may come a little later than the answer it sent.
+    engine::LogCapture log;
+    const auto failedPosts = [&](size_t n) {
+        return FramesUntil([&] {
+            size_t seen = 0;
+            for (const engine::LogEntry& e : log.Entries())
+                if (e.message.find("YK error is :") != std::string::npos) ++seen;
+            return seen >= n && engine::Net::PendingRequestCount() == 0;
+        });
+    };
     PellwickHelper::Track("share", {"x"});
-    ASSERT_TRUE(Settled(1));
+    ASSERT_TRUE(failedPosts(1));
+    size_t posts = 1;
     for (float pause : {2.0f, 4.0f, 8.0f}) {
         SCOPED_TRACE(pause);
-        size_t before = server.RequestCount();
         Seconds(pause - 0.2f);
         EXPECT_EQ(engine::Net::PendingRequestCount(), 0u);
-        EXPECT_EQ(server.RequestCount(), before);  // nothing was sent during the pause
+        EXPECT_EQ(server.RequestCount(), posts);  // nothing was sent during the pause
         Seconds(0.4f);
-        ASSERT_TRUE(Settled(before + 1));
+        ASSERT_TRUE(failedPosts(++posts));
     }
     Seconds(20);
     std::vector<LoopbackRequest> requests = server.Requests();
