@@ -1,22 +1,8 @@
 #include "engine/platform/NativeReplies.h"
 
-#include <memory>
-
 #include "engine/core/MainThread.h"
-#include "engine/core/Time.h"
 
 namespace engine {
-namespace {
-void AfterRealSecondsStep(std::shared_ptr<std::function<void()>> fn, float left) {
-    MainThread::Post([fn, left] {
-        float remaining = left - Time::UnscaledDeltaTime();
-        if (remaining <= 1e-4f)
-            (*fn)();
-        else
-            AfterRealSecondsStep(fn, remaining);
-    });
-}
-}  // namespace
 
 std::string NativeReplies::Join(int tag, std::string_view payload, int action) {
     std::string out = std::to_string(tag);
@@ -44,11 +30,6 @@ void NativeReplies::AfterFrames(int frames, std::function<void()> fn) {
         return;
     }
     MainThread::Post([frames, fn = std::move(fn)]() mutable { AfterFrames(frames - 1, std::move(fn)); });
-}
-
-void NativeReplies::AfterRealSeconds(float seconds, std::function<void()> fn) {
-    if (!fn) return;
-    AfterRealSecondsStep(std::make_shared<std::function<void()>>(std::move(fn)), seconds);
 }
 
 }  // namespace engine

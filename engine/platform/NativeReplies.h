@@ -19,10 +19,6 @@ public:
     static void Send(const std::string& reply, int delayFrames = 1);
     // Runs fn at the start of the frame `frames` frames from now (at least 1).
     static void AfterFrames(int frames, std::function<void()> fn);
-    // Runs fn at the start of the first frame by which `seconds` of unscaled frame time have passed,
-    // counted frame by frame (so the game's time scale does not stretch a shown advert). The frame
-    // after the call counts first. A non-positive wait still waits one frame.
-    static void AfterRealSeconds(float seconds, std::function<void()> fn);
 };
 
 }  // namespace engine
