@@ -230,6 +230,12 @@ bool AutomationScript::Run() {
     return true;
 }
 
+void AutomationScript::StepFor(float seconds, const std::function<bool()>& done) {
+    // Counted in frames, as Engine::RunFor counts them.
+    const long frames = frameDelta > 0 ? static_cast<long>(std::ceil(seconds / frameDelta - 1e-4)) : 0;
+    for (long i = 0; i < frames && !(done && done()) && !Application::IsQuitRequested(); ++i) Step();
+}
+
 void AutomationScript::Step() {
     if (stepFrame)
         stepFrame(frameDelta);
@@ -240,9 +246,7 @@ void AutomationScript::Step() {
 bool AutomationScript::Execute(const Command& c) {
     auto step = [&] { Step(); };
     if (c.verb == "run") {
-        // Counted in frames, as Engine::RunFor counts them.
-        const long frames = frameDelta > 0 ? static_cast<long>(std::ceil(c.x / frameDelta - 1e-4)) : 0;
-        for (long i = 0; i < frames && !Application::IsQuitRequested(); ++i) Step();
+        StepFor(c.x);
     } else if (c.verb == "screen") {
         Screen::SetResolution(static_cast<int>(c.x), static_cast<int>(c.y));
         Canvas::ForceUpdateCanvases();
@@ -261,8 +265,7 @@ bool AutomationScript::Execute(const Command& c) {
             GameObject* go = FindByPath(c.text);
             return (go && go->ActiveInHierarchy()) == wantActive;
         };
-        const long frames = frameDelta > 0 ? static_cast<long>(std::ceil(c.x / frameDelta - 1e-4)) : 0;
-        for (long i = 0; i < frames && !reached() && !Application::IsQuitRequested(); ++i) Step();
+        StepFor(c.x, reached);
         if (!reached())
             return Fail(c.line, c.text + (wantActive ? " was not active" : " was still active") + " after " +
                                     Seconds(c.x) + " seconds");

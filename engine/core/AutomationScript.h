@@ -71,6 +71,8 @@ private:
     bool Execute(const Command& c);
     bool Tap(const Command& c);
     void Step();
+    // Steps frames for that many seconds, or until `done` answers true or the game quits.
+    void StepFor(float seconds, const std::function<bool()>& done = {});
 
     struct LogRecorder;
     std::unique_ptr<LogRecorder> log_;
