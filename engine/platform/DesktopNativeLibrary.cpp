@@ -52,6 +52,18 @@ enum Code : int {
     kAdSdkReady = 7050,
 };
 
+// The title of an advert's panel.
+const char* TitleOf(DesktopNativeLibrary::OverlayKind kind) {
+    switch (kind) {
+        case DesktopNativeLibrary::OverlayKind::Interstitial:
+            return "Advert placeholder";
+        case DesktopNativeLibrary::OverlayKind::RewardedVideo:
+            return "Rewarded video placeholder";
+        default:
+            return "";
+    }
+}
+
 const char* DeviceTypeText(DeviceType type) {
     switch (type) {
         case DeviceType::Handheld:
@@ -68,7 +80,6 @@ const char* DeviceTypeText(DeviceType type) {
 
 struct DesktopNativeLibrary::State {
     OverlayKind kind = OverlayKind::None;
-    std::string title;
     Ref<GameObject> advert;  // the advert panel on screen
     Ref<GameObject> quit;    // the quit question on screen
     int overlayId = 0;       // which showing the panel's callbacks belong to
@@ -134,7 +145,7 @@ std::string DesktopNativeLibrary::CallActionReturnString(int action, const std::
 
 DesktopNativeLibrary::Overlay DesktopNativeLibrary::CurrentOverlay() const {
     if (!state_->AdvertShowing()) return {};
-    Overlay shown{state_->kind, 0, state_->title};
+    Overlay shown{state_->kind, 0, TitleOf(state_->kind)};
     if (auto* panel = state_->advert->GetComponent<DesktopPanel>()) shown.secondsLeft = panel->secondsLeft;
     return shown;
 }
@@ -161,14 +172,13 @@ void DesktopNativeLibrary::ShowInterstitial(int tag) {
             NativeReplies::Send(NativeReplies::Join(tag, network, kInterstitialClosed));
     };
     DesktopPanels::Advert advert;
-    advert.title = "Advert placeholder";
+    advert.title = TitleOf(OverlayKind::Interstitial);
     advert.note = "A phone shows an advert here.";
     advert.countdownFormat = "Closes in {0} s";
     advert.seconds = options_.interstitialSeconds;
     advert.onClose = close;
     advert.onTimeUp = close;
     state_->kind = OverlayKind::Interstitial;
-    state_->title = advert.title;
     state_->advert = DesktopPanels::ShowAdvert(advert);
     NativeReplies::Send(NativeReplies::Join(tag, network, kInterstitialStarted));
 }
@@ -178,7 +188,7 @@ void DesktopNativeLibrary::ShowRewardedVideo(const std::string& lockKey) {
     std::weak_ptr<State> weak = state_;
     const int id = ++state_->overlayId;
     DesktopPanels::Advert advert;
-    advert.title = "Rewarded video placeholder";
+    advert.title = TitleOf(OverlayKind::RewardedVideo);
     // What the reward is for is the game's own word, not one to show a player; the log keeps it.
     Debug::Log("Desktop native: rewarded video for " + lockKey);
     advert.note = "Watch it to the end for the reward.";
@@ -198,7 +208,6 @@ void DesktopNativeLibrary::ShowRewardedVideo(const std::string& lockKey) {
         NativeReplies::Send(NativeReplies::Join(1, network, kRewardedClosed), 2);
     };
     state_->kind = OverlayKind::RewardedVideo;
-    state_->title = advert.title;
     state_->advert = DesktopPanels::ShowAdvert(advert);
     NativeReplies::Send(NativeReplies::Join(0, network, kRewardedStarted));
 }
