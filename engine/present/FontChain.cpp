@@ -20,26 +20,27 @@ struct PatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 
-}  // namespace
+using ConfigPtr = std::unique_ptr<FcConfig, ConfigDeleter>;
 
-FontChain::Found FontChain::Find(const std::string& family) {
-    Found found;
-    // A configuration of our own, dropped after the look-up: nothing of fontconfig stays behind.
-    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
-    if (!config) {
-        Debug::LogError("FontChain: fontconfig does not load its configuration");
-        return found;
-    }
+// A configuration of our own, dropped after its look-ups: nothing of fontconfig stays behind.
+ConfigPtr LoadConfig() {
+    ConfigPtr config(FcInitLoadConfigAndFonts());
+    if (!config) Debug::LogError("FontChain: fontconfig does not load its configuration");
+    return config;
+}
+
+FontChain::Found FindIn(FcConfig* config, const std::string& family) {
+    FontChain::Found found;
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     if (!pattern) return found;
     // Added as a family, not parsed as a font name, whose syntax gives '-' and ':' meanings.
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(config.get(), pattern.get(), &result));
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(config, pattern.get(), &result));
     if (!match || result != FcResultMatch) return found;
     FcChar8* file = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return found;
@@ -58,6 +59,13 @@ FontChain::Found FontChain::Find(const std::string& family) {
         }
     }
     return found;
+}
+
+}  // namespace
+
+FontChain::Found FontChain::Find(const std::string& family) {
+    ConfigPtr config = LoadConfig();
+    return config ? FindIn(config.get(), family) : Found{};
 }
 
 FontChain::FontChain() {
@@ -88,9 +96,12 @@ bool FontChain::AddFace(const std::string& path, long index) {
 }
 
 bool FontChain::LoadFamilies(const std::vector<Family>& families) {
+    // One configuration for all the look-ups: loading it scans the installed fonts.
+    ConfigPtr config = LoadConfig();
+    if (!config) return false;
     bool any = false;
     for (const Family& family : families) {
-        Found found = Find(family.name);
+        Found found = FindIn(config.get(), family.name);
         if (found.path.empty()) {
             Debug::LogError("FontChain: fontconfig finds no font at all for " + family.name);
             continue;
