@@ -18,14 +18,11 @@ struct Glyph {
 
 struct Line {
     size_t begin = 0, end = 0;  // glyph range, trailing spaces included
+    size_t visibleEnd = 0;      // where the trailing spaces begin
     float width = 0;            // without the trailing spaces
     int em = 0, ascent = 0, skip = 0;
     float top = 0;
 };
-
-bool IsSpace(uint32_t cp) {
-    return TextWrap::IsSpace(cp);
-}
 
 int StyleFlags(FontStyle style, bool bold, bool italic) {
     int f = TTF_STYLE_NORMAL;
@@ -53,10 +50,8 @@ public:
         r.fontSize = baseSize_;
         std::vector<Line> kept;
         for (const Line& l : lines_) {
-            size_t visible = l.end;
-            while (visible > l.begin && IsSpace(glyphs_[visible - 1].cp)) --visible;
             std::string line;
-            for (size_t i = l.begin; i < visible; ++i) line += glyphs_[i].bytes;
+            for (size_t i = l.begin; i < l.visibleEnd; ++i) line += glyphs_[i].bytes;
             r.lines.push_back(std::move(line));
             r.textWidth = std::max(r.textWidth, l.width);
             r.textHeight = l.top + l.skip;
@@ -84,10 +79,8 @@ public:
             if (first) r.top = top;
             r.bottom = top + l.skip;
             first = false;
-            size_t end = l.end;
-            while (end > l.begin && IsSpace(glyphs_[end - 1].cp)) --end;
             TextPiece* piece = nullptr;
-            for (size_t i = l.begin; i < end; ++i) {
+            for (size_t i = l.begin; i < l.visibleEnd; ++i) {
                 const Glyph& g = glyphs_[i];
                 if (!piece || piece->face != g.face || piece->size != g.size || piece->style != g.style ||
                     !(piece->color == g.color)) {
@@ -139,7 +132,7 @@ private:
         }
         const bool wrap = s_.horizontalOverflow == HorizontalWrapMode::Wrap;
         for (const TextWrap::Line& l : TextWrap::Wrap(text, advances, wrap ? std::max(width_, 1.0f) : 0.0f))
-            AddLine(l.begin, l.end);
+            AddLine(l);
         float top = 0;
         for (Line& l : lines_) {
             l.top = top;
@@ -147,11 +140,11 @@ private:
         }
     }
 
-    void AddLine(size_t begin, size_t end) {
-        Line l{begin, end};
-        size_t visibleEnd = end;
-        while (visibleEnd > begin && IsSpace(glyphs_[visibleEnd - 1].cp)) --visibleEnd;
-        for (size_t k = begin; k < visibleEnd; ++k) l.width += glyphs_[k].advance;
+    // A wrapped line, which already knows its width without the trailing spaces.
+    void AddLine(const TextWrap::Line& wrapped) {
+        const size_t begin = wrapped.begin, end = wrapped.end;
+        Line l{begin, end, end, wrapped.width};
+        while (l.visibleEnd > begin && TextWrap::IsSpace(glyphs_[l.visibleEnd - 1].cp)) --l.visibleEnd;
         // A line is as tall as its largest glyphs (a <size> tag may make them smaller); an empty one
         // takes the base size.
         l.em = baseSize_;

@@ -255,9 +255,9 @@ TextMetrics Text::Estimate(const TextLayoutRequest& r) {
         if (r.verticalOverflow == VerticalWrapMode::Overflow ||
             (inside && m.shownLines == static_cast<int>(i)))
             ++m.shownLines;
-        m.height = top + e.lineSizes[i] * r.lineSpacing;
         top += e.lineSizes[i] * r.lineSpacing;
     }
+    m.height = top;
     return m;
 }
 
