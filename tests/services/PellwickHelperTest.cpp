@@ -157,15 +157,15 @@ TEST_F(PellwickHelperTest, BadRequestIsDropped) {
 TEST_F(PellwickHelperTest, ServerErrorIsRetriedWithGrowingPausesThenKeptOffline) {
     server.On("/track.do", LoopbackReply(500));
     StartClient();
-    // Each pause runs from the frame the client took the failure in, which its warning marks; the
-    // server's own count may come a little later than the answer it sent.
+    // Each pause runs from the frame the client took the failure in, which its warning marks. Waiting for
+    // anything more (no request in flight, the server's count) lets the game's clock run on past it.
     engine::LogCapture log;
     const auto failedPosts = [&](size_t n) {
         return FramesUntil([&] {
             size_t seen = 0;
             for (const engine::LogEntry& e : log.Entries())
                 if (e.message.find("YK error is :") != std::string::npos) ++seen;
-            return seen >= n && engine::Net::PendingRequestCount() == 0;
+            return seen >= n;
         });
     };
     PellwickHelper::Track("share", {"x"});
