@@ -9,6 +9,7 @@
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/Role.h"
 #include "MiniFramework/SelectItem.h"
+#include "MiniFramework/UIManager.h"
 #include "data/Common.h"
 #include "data/CooldownManager.h"
 #include "data/Define.h"
@@ -21,6 +22,9 @@
 #include "engine/resources/Template.h"
 #include "engine/world/Animator.h"
 #include "native/ZRNative.h"
+#include "screens/GameOverView.h"
+#include "screens/ResultBView.h"
+#include "screens/ResultBranchView.h"
 #include "screens/Widget/NewLevelProgress.h"
 #include "services/AdsManager.h"
 
@@ -43,12 +47,6 @@ bool StaminaRuleOn() {
 
 MainView::MainView() = default;
 MainView::~MainView() = default;
-
-void MainView::ResetStatics() {
-    openFailScreen = nullptr;
-    openWinScreen = nullptr;
-    openBranchWinScreen = nullptr;
-}
 
 void MainView::Awake() {
     StaminaNode = Child(transform(), "StaminaNode");
@@ -221,7 +219,7 @@ void MainView::OnSelectErr() {
         return;
     }
     Common::PlaySoundEffect("SFX:wrong");
-    if (openFailScreen) openFailScreen();
+    UIManager::OpenWindow<GameOverView>(-1, {});
     if (fail) fail->SetActive(true);
     StartHideSequence();
 }
@@ -235,8 +233,10 @@ void MainView::OnLevelEnd() {
         MessageBox::Create(kEditorEndText);
         return;
     }
-    const std::function<void()>& open = ActionMap::IsInBranch ? openBranchWinScreen : openWinScreen;
-    if (open) open();
+    if (ActionMap::IsInBranch)
+        UIManager::OpenWindow<ResultBranchView>(-1, {});
+    else
+        UIManager::OpenWindow<ResultBView>(-1, {});
 }
 
 void MainView::OnRefreshStamina() {

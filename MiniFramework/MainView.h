@@ -2,7 +2,6 @@
 // The screen over a running level: the answer panel of a choice (one SelectItem per answer), the
 // choice progress bar, the stamina counter and the right and wrong feedback. The level runner talks to
 // it only through the bus; the picked answer goes back to the runner by direct calls.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +35,6 @@ public:
     static constexpr float kClosingSeconds = 1.5f;
     static constexpr const char* kEditorFailText = "GAME OVER！";
     static constexpr const char* kEditorEndText = "完成关卡！";
-
-    // Where the fail and win screens open; empty until those screens exist.
-    static inline std::function<void()> openFailScreen;
-    static inline std::function<void()> openWinScreen;
-    static inline std::function<void()> openBranchWinScreen;
 
     engine::Ref<engine::Transform> homeBtn;
     engine::Ref<engine::Transform> actions;
@@ -84,9 +78,6 @@ public:
     void RefreshDressItem(IBaseItem* item, const std::string& act);
 
     void Fields(engine::FieldVisitor&) {}
-
-    // Tests start from no hooks and no leftover flags.
-    static void ResetStatics();
 
 private:
     engine::Routine HideSequence();

@@ -1,11 +1,17 @@
 #include "screens/ScreensComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "screens/GameOverView.h"
 #include "screens/GoldView.h"
+#include "screens/ResultBView.h"
+#include "screens/ResultBranchView.h"
 #include "screens/Widget/Effect.h"
 
 void RegisterScreensComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<GoldView>();
+    ComponentRegistry::Register<GameOverView>();
+    ComponentRegistry::Register<ResultBView>();
+    ComponentRegistry::Register<ResultBranchView>();
     ComponentRegistry::Register<Widget::Effect>();
 }

@@ -25,6 +25,7 @@
 #include "engine/world/Animator.h"
 #include "native/BridgeFixture.h"
 #include "native/NativeAction.h"
+#include "screens/ScreensComponents.h"
 #include "screens/Widget/NewLevelProgress.h"
 #include "services/AdsManager.h"
 #include "services/PellwickHelper.h"
@@ -63,10 +64,10 @@ protected:
         engine::Screen::SetResolution(1080, 1920);
         MsgHandle::SetInstance(std::make_shared<MsgHandle>());
         RegisterMiniFrameworkComponents();
+        RegisterScreensComponents();
         PellwickHelper::ResetStatics();
         AdsManager::ResetStatics();
         ActionMap::ResetStatics();
-        MainView::ResetStatics();
         UserData::Release();
         UserData::IsRelife = false;
         staminaRule = UserData::stamina_cooldown;
@@ -77,16 +78,12 @@ protected:
         User().SetMaxUnlockLevel(1005);
         User().SetCurrLevel(kLevel);
         User().SetChooseId(kChoiceId);
-        MainView::openFailScreen = [this] { opened.push_back("fail"); };
-        MainView::openWinScreen = [this] { opened.push_back("win"); };
-        MainView::openBranchWinScreen = [this] { opened.push_back("branch win"); };
     }
     void TearDown() override {
         UserData::stamina_cooldown = staminaRule;
         UserData::IsRelife = false;
         MiniFramework::Role::isGameing = false;
         ActionMap::ResetStatics();
-        MainView::ResetStatics();
         AdsManager::ResetStatics();
         PellwickHelper::ResetStatics();
         UserData::Release();
@@ -157,7 +154,13 @@ protected:
 
     ActionMap* runner = nullptr;
     Verdicts* verdicts = nullptr;
-    std::vector<std::string> opened;
+    // The end-of-level screens that are open, by class.
+    static std::vector<std::string> Opened() {
+        std::vector<std::string> open;
+        for (const char* name : {"GameOverView", "ResultBView", "ResultBranchView"})
+            if (BaseView* view = UIManager::Find(name); view && view->IsActive) open.push_back(name);
+        return open;
+    }
     int staminaRule = 0;
 };
 
@@ -423,17 +426,16 @@ TEST_F(MainViewTest, AWrongAnswerOpensTheFailScreenAtOnceWhileItsSignShows) {
         std::vector<std::string> toasts;
         bool panelAfterTwoSeconds;
     };
-    const Case cases[] = {{false, {"fail"}, {}, false}, {true, {}, {"GAME OVER！"}, true}};
+    const Case cases[] = {{false, {"GameOverView"}, {}, false}, {true, {}, {"GAME OVER！"}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit ? "editor" : "play");
         ActionMap::isEdit = c.edit;
-        opened.clear();
         Open();
         Offer(Answers(2));
         Tap(0);
         native->ClearCalls();
         MsgHandle::Instance().Dispatcher(Define::Msg::SELECT_ERROR);
-        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(Opened(), c.opened);
         EXPECT_TRUE(Shown(Cell(0)->FailIcon));
         EXPECT_EQ(Toasts(), c.toasts);
         EXPECT_EQ(native->CountOf(ARDEO::UI_IMPACT_FEEDBACK), 0);
@@ -464,17 +466,22 @@ TEST_F(MainViewTest, TheLevelEndOpensTheWinScreenOfStoryOrSideStory) {
         std::vector<std::string> opened;
         std::vector<std::string> toasts;
     };
-    const Case cases[] = {
-        {false, false, {"win"}, {}}, {false, true, {"branch win"}, {}}, {true, false, {}, {"完成关卡！"}}};
+    const Case cases[] = {{false, false, {"ResultBView"}, {}},
+                          {false, true, {"ResultBranchView"}, {}},
+                          {true, false, {}, {"完成关卡！"}}};
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edit ? "editor" : "play") + (c.branch ? " branch" : ""));
         ActionMap::isEdit = c.edit;
         ActionMap::IsInBranch = c.branch;
-        opened.clear();
         MsgHandle::Instance().Dispatcher(Define::Msg::LEVEL_END);
-        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(Opened(), c.opened);
         EXPECT_EQ(Toasts(), c.toasts);
+        UIManager::CloseWindow("ResultBView", true);
+        UIManager::CloseWindow("ResultBranchView", true);
+        for (engine::GameObject* toast : engine::GameObject::FindGameObjectsWithTag("MessageBox"))
+            engine::Object::Destroy(toast);
+        Frames(1);
     }
 }
 

@@ -47,7 +47,6 @@ public:
 void GameTest::ResetGameStatics() {
     ActionMap::ResetStatics();
     Map::ResetStatics();
-    MainView::ResetStatics();
     GameLoad::isSHowGdprTip = false;
     UserData::Release();
     Voice::ResetStatics();
