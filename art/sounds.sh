@@ -41,6 +41,32 @@ fx wrong synth 0.45 square 220-140 vol 0.5 lowpass 1100 fade 0 0.45 0.15 norm -6
 arp victory 1.5 0.12 C5 E5 G5 C6 E6 G6
 fx fail synth 1.2 sawtooth 330-190 vol 0.5 lowpass 900 tremolo 5 40 fade 0.02 1.2 0.4 norm -5
 
+# Rewards of the end screens and the home. Each is made of short parts in the temporary folder.
+part() {  # part FILE sox-effects...
+    file="$1"
+    shift
+    "$SOX" -q -n -r 22050 -c 1 -b 16 "$TMP/$file.wav" "$@"
+}
+# An outfit granted: two short brassy calls and a long bright chord with a pluck on top.
+part win1 synth 0.13 sawtooth G4 sawtooth G5 remix - lowpass 2600 fade 0 0.13 0.04 pad 0 0.03
+part win2 synth 0.9 sawtooth C5 sawtooth E5 sawtooth G5 sawtooth C6 remix - lowpass 3200 \
+    tremolo 6 15 fade 0.01 0.9 0.5
+"$SOX" -q "$TMP/win1.wav" "$TMP/win1.wav" "$TMP/win2.wav" "$TMP/win-calls.wav" pad 0 0.3
+arp win-top 1.2 0.05 C7 E7 G7
+"$SOX" -q "$OUT/win-top.wav" "$TMP/win-top.wav" pad 0.32 0 vol 0.6
+rm -f "$OUT/win-top.wav"
+"$SOX" -q -m "$TMP/win-calls.wav" "$TMP/win-top.wav" "$OUT/win.wav" fade 0 1.52 0.4 norm -3
+# A piece placed in the home: a soft rising pop, then a little sparkle.
+part get1 synth 0.09 sine 260-820 fade 0 0.09 0.07
+arp get-sparkle 0.5 0.05 E7 G7 B7
+"$SOX" -q "$TMP/get1.wav" "$OUT/get-sparkle.wav" "$TMP/get-seq.wav"
+"$SOX" -q "$TMP/get-seq.wav" "$OUT/get.wav" fade 0 0.58 0.25 norm -4
+rm -f "$OUT/get-sparkle.wav"
+# A door unlocking: the key turns in two clicks, then a chime rings out.
+part click synth 0.018 whitenoise band 3200 1200 fade 0 0.018 0.012 pad 0 0.09
+part chime synth 1.1 sine 1568 sine 2093 sine 3136 remix - fade 0 1.1 1.0
+"$SOX" -q "$TMP/click.wav" "$TMP/click.wav" "$TMP/chime.wav" "$OUT/unlock.wav" norm -5
+
 # The first story.
 steps 1001a 5 0.22 700                                                # Nora's steps
 fx 1001b synth 0.5 sine 160-560 tremolo 14 50 fade 0 0.5 0.25 norm -4  # the mayor's jump: a boing
