@@ -1,14 +1,10 @@
 #include "services/FiveStarRate.h"
 
-#include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 
 #include "MiniFramework/EventHandle.h"
-#include "MiniFramework/MsgHandle.h"
-#include "data/Define.h"
 #include "data/UserData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -21,6 +17,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "native/NativeAction.h"
 #include "native/ZRNative.h"
+#include "screens/GoldView.h"
 
 namespace {
 
@@ -64,11 +61,9 @@ bool FiveStarRate::IsShowRate() {
 }
 
 void FiveStarRate::OnFinishRate() {
-    // No coin counter on this panel: the balance is written directly and the counters are told.
-    UserData& user = UserData::Single();
-    int64_t coins = static_cast<int64_t>(user.Gold()) + RewardNum;
-    user.SetGold(static_cast<int>(std::min<int64_t>(coins, INT_MAX)));
-    MiniFramework::MsgHandle::Instance().Dispatcher(Define::Msg::REFRESH_GOLD);
+    // Paid through the counter, so the coins fly from the panel and the number counts up.
+    GoldView::AddGold(RewardNum, dynamic_cast<engine::RectTransform*>(transform()),
+                      UserData::CoinChange::None);
 }
 
 std::string FiveStarRate::StoreUrl() {

@@ -183,8 +183,8 @@ bool IapManager::IsSkuPuchased(const std::string& sku) const {
 
 void IapManager::Iap_Native_Callback(const std::string& param) {
     std::vector<std::string> fields = SplitFields(param, IAP_ACTION_MESSAGE_SEPARATOR);
-    if (fields.size() < 3) {
-        Debug::LogWarning("A purchase message needs action, result and product id; ignored: " + param);
+    if (fields.size() < 2) {
+        Debug::LogWarning("A purchase message needs at least an action and a result; ignored: " + param);
         return;
     }
     Debug::Log("IAP_NATIVE_CALLBACK : PARAM : " + param);
@@ -202,6 +202,11 @@ void IapManager::Iap_Native_Callback(const std::string& param) {
             break;
         default:
             return;
+    }
+    // A catalogue sync may come with action and result alone; a result always names its product.
+    if (fields.size() < 3) {
+        Debug::LogWarning("A purchase result needs action, result and product id; ignored: " + param);
+        return;
     }
     std::optional<int> result = ParseDecimal(fields[1]);
     if (!result) {

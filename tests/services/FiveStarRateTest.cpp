@@ -12,6 +12,8 @@
 #include "engine/net/Network.h"
 #include "engine/resources/Instantiate.h"
 #include "native/NativeAction.h"
+#include "screens/GoldView.h"
+#include "screens/ScreensComponents.h"
 #include "services/CrossPromoView.h"
 #include "services/CrossPromoViewToutiao.h"
 #include "services/GdprFixture.h"
@@ -130,6 +132,41 @@ TEST_F(FiveStarRateTest, TheRewardIsPaidOnceAndThePanelThenRemovesItself) {
     engine::Ref<FiveStarRate> again = ShownPanel();
     EXPECT_FALSE(again);
     EXPECT_EQ(Native().CountOf(ARDEO::STORE_REVIEW_CONFIG), 0);  // decided without asking
+}
+
+TEST_F(FiveStarRateTest, TheRewardFliesFromThePanelToTheCoinCounterWhichCountsUp) {
+    RegisterScreensComponents();
+    GoldView::Show();
+    GoldView* counter = GoldView::ins.Get();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(counter->tex->text(), "100");
+    auto flyingCoins = [counter] {
+        int n = 0;
+        for (int i = 0; i < counter->transform()->ChildCount(); ++i) {
+            engine::GameObject* child = counter->transform()->GetChild(i)->gameObject();
+            if (child->ActiveSelf() && child->name.rfind("GoldItem", 0) == 0) ++n;
+        }
+        return n;
+    };
+
+    engine::Ref<FiveStarRate> panel = ShownPanel();
+    ASSERT_TRUE(Tap(panel->open.Get()));
+    AwayFor(10.0);
+    // Stored at once; the counter starts from the old balance while the coins are in the air.
+    EXPECT_EQ(UserData::Single().Gold(), 400);
+    EXPECT_EQ(PlayerPrefs::GetInt(UserData::KeyName(UserData::KEY::Gold)), 400);
+    EXPECT_EQ(counter->tex->text(), "100");
+    EXPECT_EQ(flyingCoins(), 1);
+    Frames(6);
+    EXPECT_FALSE(panel);  // the panel goes, the coins it sent keep flying
+    EXPECT_EQ(flyingCoins(), 3);
+    Seconds(0.75f);
+    const int midway = std::stoi(counter->tex->text());
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, 400);
+    Seconds(1.5f);
+    EXPECT_EQ(counter->tex->text(), "400");
+    EXPECT_EQ(flyingCoins(), 0);
 }
 
 TEST_F(FiveStarRateTest, TheConfigurationDecidesAtShowAndAgainAtTheReturn) {

@@ -207,6 +207,34 @@ TEST_F(IapManagerTest, SyncFinishedRefreshesTheCatalogueFromTheCopy) {
     EXPECT_FALSE(Recorded("snoopwellnew"));
 }
 
+TEST_F(IapManagerTest, ASyncReplyNeedsOnlyItsActionAndSecondFieldToRefreshTheCatalogue) {
+    WriteFile(IapManager::remoteIapFile, ProductList({{{"productID", Str("snoopwellnoads")},
+                                                       {"productPriceNumber", "<real>3.49</real>"},
+                                                       {"productCurrencyCode", Str("EUR")},
+                                                       {"productPrice", Str("3,49 \xE2\x82\xAC")}}}));
+    struct Case {
+        const char* reply;
+        bool refreshed;
+    };
+    for (const Case& c : {Case{"12100##@##0", true}, Case{"12100##@##", true}, Case{"12100##@##x", true},
+                          Case{"12100##@##0##@##", true}, Case{"12100##@##0##@##snoopwellnoads", true},
+                          Case{"12100", false}, Case{"", false}, Case{"12100x##@##0", false},
+                          Case{"12110##@##0", false}, Case{"12900##@##0", false}}) {
+        SCOPED_TRACE(c.reply);
+        IapManager::ReadLocalIapInfo();
+        ASSERT_EQ(IapManager::GetSkuInfo("snoopwellnoads")->currency, "USD");
+        Send(c.reply);
+        const IapManager::SkuInfo* noAds = IapManager::GetSkuInfo("snoopwellnoads");
+        EXPECT_EQ(noAds->currency, c.refreshed ? "EUR" : "USD");
+        EXPECT_EQ(noAds->numericPrice, c.refreshed ? "3.49" : "2.99");
+        // Only a refresh marks the products the copy leaves out.
+        EXPECT_EQ(IapManager::GetSkuInfo("snoopwellbundle499")->valid, !c.refreshed);
+        // A short message is never taken for a purchase result.
+        EXPECT_TRUE(purchases.empty());
+        EXPECT_TRUE(restores.empty());
+    }
+}
+
 struct ReplyCase {
     const char* name;
     std::string message;
