@@ -1,6 +1,7 @@
 #include "screens/ScreensComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "screens/ButtonSoundEffect.h"
 #include "screens/GameOverView.h"
 #include "screens/GoldView.h"
 #include "screens/ResultBView.h"
@@ -10,6 +11,7 @@
 void RegisterScreensComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<GoldView>();
+    ComponentRegistry::Register<ButtonSoundEffect>();
     ComponentRegistry::Register<GameOverView>();
     ComponentRegistry::Register<ResultBView>();
     ComponentRegistry::Register<ResultBranchView>();
