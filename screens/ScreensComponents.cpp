@@ -4,6 +4,8 @@
 #include "screens/ButtonSoundEffect.h"
 #include "screens/GameOverView.h"
 #include "screens/GoldView.h"
+#include "screens/RelifeView.h"
+#include "screens/RemunerationView.h"
 #include "screens/ResultBView.h"
 #include "screens/ResultBranchView.h"
 #include "screens/Widget/Effect.h"
@@ -13,6 +15,8 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<GoldView>();
     ComponentRegistry::Register<ButtonSoundEffect>();
     ComponentRegistry::Register<GameOverView>();
+    ComponentRegistry::Register<RelifeView>();
+    ComponentRegistry::Register<RemunerationView>();
     ComponentRegistry::Register<ResultBView>();
     ComponentRegistry::Register<ResultBranchView>();
     ComponentRegistry::Register<Widget::Effect>();
