@@ -4,6 +4,7 @@
 #include "screens/ButtonSoundEffect.h"
 #include "screens/GameOverView.h"
 #include "screens/GoldView.h"
+#include "screens/GuidView.h"
 #include "screens/RelifeView.h"
 #include "screens/RemunerationView.h"
 #include "screens/ResultBView.h"
@@ -14,6 +15,7 @@ void RegisterScreensComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<GoldView>();
     ComponentRegistry::Register<ButtonSoundEffect>();
+    ComponentRegistry::Register<GuidView>();
     ComponentRegistry::Register<GameOverView>();
     ComponentRegistry::Register<RelifeView>();
     ComponentRegistry::Register<RemunerationView>();
