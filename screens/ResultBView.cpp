@@ -25,6 +25,7 @@
 #include "screens/ChangeSkinView.h"
 #include "screens/DressSceneController.h"
 #include "screens/GoldView.h"
+#include "screens/RemunerationView.h"
 #include "services/AdsManager.h"
 
 namespace {
@@ -132,8 +133,7 @@ void ResultBView::OpenSkinReward(int level) {
 void ResultBView::FollowUp(int level) {
     if (!CurrentLevelConfig) return;
     if (CurrentLevelConfig->GoldBonus == 1) {
-        // TIP BONUS SPOT: opens RemunerationView with [level] once that screen is in the tree.
-        (void)level;
+        UIManager::OpenWindow<RemunerationView>(-1, {level});
         return;
     }
     if (UserData::room_upgrade != 0 && CurrentLevelConfig->Bonus == 1) {
