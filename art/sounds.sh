@@ -48,8 +48,8 @@ part() {  # part FILE sox-effects...
     "$SOX" -q -n -r 22050 -c 1 -b 16 "$TMP/$file.wav" "$@"
 }
 # An outfit granted: two short brassy calls and a long bright chord with a pluck on top.
-part win1 synth 0.13 sawtooth G4 sawtooth G5 remix - lowpass 2600 fade 0 0.13 0.04 pad 0 0.03
-part win2 synth 0.9 sawtooth C5 sawtooth E5 sawtooth G5 sawtooth C6 remix - lowpass 3200 \
+part win1 synth 0.13 sawtooth G4 sawtooth G5 remix - lowpass 2400 lowpass 3200 fade 0.006 0.13 0.04 pad 0 0.03
+part win2 synth 0.9 sawtooth C5 sawtooth E5 sawtooth G5 sawtooth C6 remix - lowpass 2800 lowpass 3600 \
     tremolo 6 15 fade 0.01 0.9 0.5
 "$SOX" -q "$TMP/win1.wav" "$TMP/win1.wav" "$TMP/win2.wav" "$TMP/win-calls.wav" pad 0 0.3
 arp win-top 1.2 0.05 C7 E7 G7
@@ -57,14 +57,14 @@ arp win-top 1.2 0.05 C7 E7 G7
 rm -f "$OUT/win-top.wav"
 "$SOX" -q -m "$TMP/win-calls.wav" "$TMP/win-top.wav" "$OUT/win.wav" fade 0 1.52 0.4 norm -3
 # A piece placed in the home: a soft rising pop, then a little sparkle.
-part get1 synth 0.09 sine 260-820 fade 0 0.09 0.07
+part get1 synth 0.09 sine 260-820 fade 0.004 0.09 0.07
 arp get-sparkle 0.5 0.05 E7 G7 B7
-"$SOX" -q "$TMP/get1.wav" "$OUT/get-sparkle.wav" "$TMP/get-seq.wav"
+"$SOX" -q "$TMP/get1.wav" -v 0.5 "$OUT/get-sparkle.wav" "$TMP/get-seq.wav"
 "$SOX" -q "$TMP/get-seq.wav" "$OUT/get.wav" fade 0 0.58 0.25 norm -4
 rm -f "$OUT/get-sparkle.wav"
 # A door unlocking: the key turns in two clicks, then a chime rings out.
 part click synth 0.018 whitenoise band 3200 1200 fade 0 0.018 0.012 pad 0 0.09
-part chime synth 1.1 sine 1568 sine 2093 sine 3136 remix - fade 0 1.1 1.0
+part chime synth 1.1 sine 1568 sine 2093 sine 3136 remix - fade l 0.004 1.1 1.05
 "$SOX" -q "$TMP/click.wav" "$TMP/click.wav" "$TMP/chime.wav" "$OUT/unlock.wav" norm -5
 
 # The first story.
