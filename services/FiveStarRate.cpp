@@ -61,8 +61,10 @@ bool FiveStarRate::IsShowRate() {
 }
 
 void FiveStarRate::OnFinishRate() {
-    // Paid through the counter, so the coins fly from the panel and the number counts up.
-    GoldView::AddGold(RewardNum, dynamic_cast<engine::RectTransform*>(transform()),
+    // Paid through the counter, so the coins fly from the panel and the number counts up. They start
+    // from the panel's coin picture: a flying coin takes the size of where it starts.
+    engine::Transform* from = transform()->Find("Reward/Coin");
+    GoldView::AddGold(RewardNum, dynamic_cast<engine::RectTransform*>(from ? from : transform()),
                       UserData::CoinChange::None);
 }
 

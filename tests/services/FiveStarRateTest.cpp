@@ -157,6 +157,16 @@ TEST_F(FiveStarRateTest, TheRewardFliesFromThePanelToTheCoinCounterWhichCountsUp
     EXPECT_EQ(PlayerPrefs::GetInt(UserData::KeyName(UserData::KEY::Gold)), 400);
     EXPECT_EQ(counter->tex->text(), "100");
     EXPECT_EQ(flyingCoins(), 1);
+    // Each coin starts at the panel's coin picture and at its size.
+    engine::Transform* coinPicture = panel->transform()->Find("Reward/Coin");
+    ASSERT_NE(coinPicture, nullptr);
+    for (int i = 0; i < counter->transform()->ChildCount(); ++i) {
+        engine::Transform* coin = counter->transform()->GetChild(i);
+        if (!coin->gameObject()->ActiveSelf() || coin->gameObject()->name.rfind("GoldItem", 0) != 0) continue;
+        EXPECT_NEAR(coin->Position().x, coinPicture->Position().x, 1.0f);
+        EXPECT_NEAR(coin->Position().y, coinPicture->Position().y, 1.0f);
+        EXPECT_NEAR(coin->LocalScale().x, 90.0f / 80.0f, 0.01f);
+    }
     Frames(6);
     EXPECT_FALSE(panel);  // the panel goes, the coins it sent keep flying
     EXPECT_EQ(flyingCoins(), 3);
