@@ -43,7 +43,7 @@ TEST_F(PlayLevelTest, RightAnswersEndTheFirstLevelAndUnlockTheNext) {
     ASSERT_EQ(Play(script, log), 0) << log;
     EXPECT_EQ(Count(log, kRightFeedback), 2) << "both answers were right";
     EXPECT_EQ(Stored("MAX_UNLOCK_LEVEL"), 1002) << "the level's end stores the next level as unlocked";
-    EXPECT_EQ(Stored("currlevelId"), 1001);
+    EXPECT_EQ(Stored("currlevelId"), 1002) << "the win screen makes the next level current";
 }
 
 TEST_F(PlayLevelTest, AWrongAnswerFailsTheFirstLevelAndUnlocksNothing) {

@@ -23,6 +23,7 @@
 #include "engine/platform/NativeReplies.h"
 #include "native/VQSound2D.h"
 #include "native/ZRNative.h"
+#include "screens/DressSceneController.h"
 #include "services/AdsManager.h"
 #include "services/PellwickHelper.h"
 
@@ -54,6 +55,7 @@ void GameTest::ResetGameStatics() {
     ARDEO::ZRNative::ResetInstance();
     AdsManager::ResetStatics();
     PellwickHelper::ResetStatics();
+    DressSceneController::ResetStatics();
 }
 
 void GameTest::SetUp() {

@@ -115,7 +115,8 @@ TEST_P(StoryPlay, RightAnswersPlayTheLevelToItsEndSpeakingItsLinesInOrder) {
 
     // Read back from the store, not from the live player state.
     UserData::Release();
-    EXPECT_EQ(UserData::Single().CurrLevel(), storyLevel);
+    // The story's win screen makes the next level current; a side story leaves the story level alone.
+    EXPECT_EQ(UserData::Single().CurrLevel(), sideStory ? storyLevel : c.level + 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(UserData::KeyName(UserData::KEY::MAX_UNLOCK_LEVEL)),
               sideStory ? storyLevel : c.level + 1);
 }
