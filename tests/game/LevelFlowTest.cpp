@@ -29,6 +29,7 @@
 #include "engine/world/Sprite.h"
 #include "game/GameFixture.h"
 #include "native/NativeAction.h"
+#include "screens/GameOverView.h"
 #include "services/PellwickHelper.h"
 #include "support/AdvertScript.h"
 
@@ -153,7 +154,8 @@ TEST_F(LevelFlow, AReviveTakesActorsAndCameraBackToThePickAndOffersTheChoiceAgai
     native.ClearCalls();
     const size_t before = Messages().size();
 
-    // What the revive screen does.
+    // What the revive screen does, the fail screen over the answers closed first.
+    UIManager::CloseWindow<GameOverView>(true);
     UserData::IsRelife = true;
     User().SetChooseId(User().ChooseId() - 1);
     ActionMap::ResetToMark();
