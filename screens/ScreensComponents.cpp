@@ -1,10 +1,16 @@
 #include "screens/ScreensComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "screens/CoinNotEnoughView.h"
 #include "screens/ButtonSoundEffect.h"
 #include "screens/GameOverView.h"
 #include "screens/GoldView.h"
+#include "screens/GiftTipTestView.h"
+#include "screens/GiftTipView.h"
 #include "screens/GuidView.h"
+#include "screens/ShopView.h"
+#include "screens/SigninView.h"
+#include "screens/StaminaTipView.h"
 #include "screens/RelifeView.h"
 #include "screens/RemunerationView.h"
 #include "screens/ResultBView.h"
@@ -16,6 +22,12 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<GoldView>();
     ComponentRegistry::Register<ButtonSoundEffect>();
     ComponentRegistry::Register<GuidView>();
+    ComponentRegistry::Register<ShopView>();
+    ComponentRegistry::Register<StaminaTipView>();
+    ComponentRegistry::Register<CoinNotEnoughView>();
+    ComponentRegistry::Register<GiftTipView>();
+    ComponentRegistry::Register<GiftTipTestView>();
+    ComponentRegistry::Register<SigninView>();
     ComponentRegistry::Register<GameOverView>();
     ComponentRegistry::Register<RelifeView>();
     ComponentRegistry::Register<RemunerationView>();
