@@ -18,6 +18,7 @@
 #include "game/ScreenProbe.h"
 #include "screens/GameOverView.h"
 #include "screens/RelifeView.h"
+#include "screens/RemunerationView.h"
 
 namespace {
 
@@ -126,6 +127,32 @@ TEST_F(FailScreenShot, TheReviveOfferShowsItsCountdownCostVideoAndDeclineInEvery
             << "the top of the ring " << shot.Save();
         const engine::Rect coin = On(root, "Gold/Icon");
         EXPECT_GT(shot.Near(coin, Color32(245, 190, 60, 255), 60), 800) << "the coin " << shot.Save();
+    }
+}
+
+TEST_F(FailScreenShot, TheTipBonusShowsItsClientAboveTheOfferInEveryLanguage) {
+    UIManager::CloseAllWindows(false);
+    RemunerationView* view = UIManager::OpenWindow<RemunerationView>(-1, {1003});
+    ASSERT_NE(view, nullptr);
+    engine::GameObject* root = view->gameObject();
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        std::vector<engine::Text*> texts = InLanguage(root, language);
+        Frames(1);
+        Shot shot(std::string("tip-") + language);
+        ASSERT_TRUE(shot.Draw());
+        EXPECT_EQ(texts.size(), 3u) << "the client's word, the tip and no thanks";
+        ExpectReadable(shot, texts, shot);
+        // The client stands between the title and the buttons, on the rug.
+        const engine::Rect title = On(root, "Title");
+        const engine::Rect take = On(root, "btns/Change");
+        ASSERT_EQ(view->NpcPos->ChildCount(), 1) << "the client of level 1003";
+        const std::optional<engine::Rect> npc = ScreenRect(view->NpcPos->GetChild(0));
+        ASSERT_TRUE(npc);
+        EXPECT_LE(npc->YMax(), title.YMin() + 1) << shot.Save();
+        EXPECT_GE(npc->YMin(), take.YMax() - 1) << shot.Save();
+        EXPECT_GT(shot.Near(On(root, "btns/Change/MoneyIcon"), Color32(242, 193, 78, 255), 40), 800)
+            << shot.Save();
     }
 }
 
