@@ -92,9 +92,10 @@ void ResultViewBase::Awake() {
     Bind(ShareBtn.Get(), &ResultViewBase::OnShare);
 
     ARDEO::ZRNative& native = ARDEO::ZRNative::Instance();
-    if (ShareBtn && (native.IsIphoneXSeries() || native.IsAndroidNotchSupport())) {
-        const engine::Vector3 at = ShareBtn->LocalPosition();
-        ShareBtn->SetLocalPosition({at.x, at.y - kNotchDrop, at.z});
+    if (auto* share = RectOf(ShareBtn.Get());
+        share && (native.IsIphoneXSeries() || native.IsAndroidNotchSupport())) {
+        const engine::Vector2 at = share->AnchoredPosition();
+        share->SetAnchoredPosition({at.x, at.y - kNotchDrop});
     }
     if (engine::Transform* goldBg = Child("goldBg"))
         engine::DOLocalRotate(goldBg, {0, 0, 360}, kGoldTurnSeconds, engine::RotateMode::FastBeyond360)

@@ -15,6 +15,7 @@
 #include "data/Utils.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/DressSceneController.h"
 #include "screens/RemunerationView.h"
 
@@ -324,6 +325,31 @@ TEST_F(ResultBViewTest, ShareWritesThePictureOnceAndHandsItToTheNativeSide) {
     EXPECT_EQ(kept.str(), "kept") << "an existing picture is not written again";
     EXPECT_EQ(Native().CountOf(ARDEO::SHARE_PHOTO), 2);
     std::filesystem::remove(path);
+}
+
+TEST_F(ResultBViewTest, ANotchedScreenDropsShareAndTheShineTurnsOnceEveryThreeSeconds) {
+    struct Case {
+        int height;
+        float shareDrop;
+    };
+    for (const Case c : {Case{1920, 0.0f}, Case{2340, 85.0f}}) {
+        SCOPED_TRACE(c.height);
+        TearDown();
+        SetUp();
+        engine::Screen::SetResolution(1080, c.height);
+        ASSERT_NE(WinOnStage(1001, false), nullptr);
+        // The template places it 130 below the top.
+        const float y =
+            dynamic_cast<engine::RectTransform*>(Ui(std::string(kView) + "Share"))->AnchoredPosition().y;
+        EXPECT_FLOAT_EQ(y, -130.0f - c.shareDrop);
+        engine::Transform* shine = Ui(std::string(kView) + "goldBg");
+        Seconds(0.75f);
+        EXPECT_NEAR(shine->LocalEulerAngles().z, 90.0f, 3.0f);
+        Seconds(1.5f);
+        EXPECT_NEAR(shine->LocalEulerAngles().z, 270.0f, 3.0f);
+        Seconds(1.5f);
+        EXPECT_NEAR(shine->LocalEulerAngles().z, 90.0f, 3.0f) << "round again";
+    }
 }
 
 }  // namespace
