@@ -183,11 +183,13 @@ void RelifeView::OnVideoRelife(engine::GameObject*) {
 
 void RelifeView::Revive(UserData::GameStartType type) {
     engine::Ref<RelifeView> self(this);
-    MaskView::ShowMask([self, type] {
+    auto replay = [self, type] {
         MiniFramework::MsgHandle::Instance().Dispatcher(Define::Msg::GAME_START_YK_TAG, type);
         // The failed choice keeps its number.
         ReportLevelStart(UserData::Single().ChooseId() - 1);
         ActionMap::ResetToMark();
         if (self) UIManager::CloseWindow<RelifeView>(true);
-    });
+    };
+    // Without its flash (logged) the revive still happens, so the player is not left on this screen.
+    if (!MaskView::ShowMask(replay)) replay();
 }
