@@ -10,8 +10,9 @@
 
 void ButtonSoundEffect::PlayColorChange(engine::Transform* node, engine::Color colour) {
     if (!NeedChangeColor || !node) return;
+    // Colour only: a tint's alpha is how a toggle hides its mark, and a press must not show it.
     for (engine::Graphic* graphic : node->gameObject()->GetComponents<engine::Graphic>())
-        graphic->SetTintColor(colour);
+        graphic->CrossFadeColor(colour, 0, true, false);
     for (int i = 0; i < node->ChildCount(); ++i) PlayColorChange(node->GetChild(i), colour);
 }
 

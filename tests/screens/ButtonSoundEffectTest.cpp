@@ -139,6 +139,14 @@ TEST_F(ButtonSoundEffectTest, PressTintsTheWholeButtonAndReleaseRestoresIt) {
     Pointer(false);
     effect->gameObject()->SetActive(true);
     EXPECT_TRUE(Tinted(Color::White()));
+
+    // A mark hidden through its tint's alpha stays hidden through a press.
+    label->CrossFadeAlpha(0, 0, true);
+    Pointer(true);
+    EXPECT_FLOAT_EQ(label->TintColor().a, 0);
+    EXPECT_FLOAT_EQ(label->TintColor().r, ButtonSoundEffect::PressColor.r);
+    Pointer(false);
+    EXPECT_FLOAT_EQ(label->TintColor().a, 0);
 }
 
 TEST_F(ButtonSoundEffectTest, WithoutColourChangeAPressLeavesTheButtonAlone) {
