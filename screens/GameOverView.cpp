@@ -112,7 +112,17 @@ void GameOverView::OnDestroy() {
 
 void GameOverView::OnRestart(engine::GameObject*) {
     // The level that failed, side-story levels included: sending a player back to the game's first
-    // level would also make it their current level.
+    // level would also make it their current level. It starts as a new attempt, from its first choice
+    // and with the camera at its start, as the automatic restart does; otherwise the old answer count
+    // would offer a revive for a wrong first answer.
+    UserData& user = UserData::Single();
+    MiniFramework::MsgHandle::Instance().Dispatcher(Define::Msg::GAME_START_YK_TAG,
+                                                    UserData::GameStartType::FIRST_RESTART);
+    if (ActionMap::IsInBranch)
+        user.SendGameBranchStartYk(0);
+    else
+        user.SendGameStartYk(0);
+    if (auto* camera = MiniFramework::CameraController::Instanse()) camera->ResetPos();
     Reload(Map::currRoomId);
 }
 

@@ -121,6 +121,9 @@ TEST_F(GameOverViewTest, ResetRestartsTheLevelThatFailedAtOnceAndNothingElseFoll
         Seconds(1);
         Click("GameOverView(Clone)/btns/Reset");
         EXPECT_EQ(Map::currRoomId, c.level) << "the failed level, not the game's first";
+        EXPECT_EQ(UserData::Single().ChooseId(), 0) << "a new attempt: a wrong first answer restarts again";
+        EXPECT_EQ(startTags, std::vector<UserData::GameStartType>{UserData::GameStartType::FIRST_RESTART});
+        startTags.clear();
         EXPECT_EQ(UserData::Single().CurrLevel(), 1002);
         EXPECT_FALSE(Common::IsPlaySoundEffect(GameOverView::kFailSound));
         EXPECT_TRUE(Open("MainView"));
