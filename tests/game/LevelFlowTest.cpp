@@ -236,8 +236,10 @@ TEST_P(LockedAnswer, OpensOnlyForAVideoThatPaidOutAndStaysOpenForTheNextPlay) {
     }
     ASSERT_TRUE(Reaches(Define::Msg::LEVEL_END, 1));
 
-    // The next play of the level, started as the home screen starts one.
+    // The next play of the level, chosen again (its win made the next level current) and started as the
+    // home screen starts one.
     const int videos = native.CountOf(ARDEO::SHOW_REWARDED_VIDEO);
+    User().SetCurrLevel(1003);
     User().SendGameStartYk(0);
     MiniFramework::API::LoadScene(MiniFramework::API::Scene::GAMESCENE);
     Frames(1);
