@@ -253,7 +253,7 @@ void ResultBView::OnReplay() {
 }
 
 void ResultBView::Close() {
+    BaseView::Close();
     Common::StopSoundEffect(kVictorySound);
     Voice::PlayBgMusic();
-    BaseView::Close();
 }

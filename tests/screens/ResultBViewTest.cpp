@@ -352,4 +352,14 @@ TEST_F(ResultBViewTest, ANotchedScreenDropsShareAndTheShineTurnsOnceEveryThreeSe
     }
 }
 
+TEST_F(ResultBViewTest, TheVictorySoundReplacesTheMusicUntilTheScreenCloses) {
+    ASSERT_NE(WinOnStage(1001, true), nullptr);
+    EXPECT_TRUE(Common::IsPlaySoundEffect(ResultBView::kVictorySound));
+    EXPECT_FALSE(Voice::IsPlayingBackMusic);
+    Seconds(2.6f);
+    Click(std::string(kView) + "btns/Continue");
+    EXPECT_FALSE(Common::IsPlaySoundEffect(ResultBView::kVictorySound));
+    EXPECT_TRUE(Voice::IsPlayingBackMusic) << "the level's music is back";
+}
+
 }  // namespace
