@@ -196,4 +196,19 @@ TEST_F(ResultBranchViewTest, ReplayReloadsTheSideStoryLevelAndHomeLeaves) {
     EXPECT_FALSE(ActionMap::IsFinishedFlag);
 }
 
+TEST_F(ResultBranchViewTest, ContinueAfterTheLastLevelOfACompletedSideStoryStartsItAgain) {
+    Branch* branch = UserData::Single().GetBranchByIndex(kSideStory);
+    ASSERT_NE(branch, nullptr);
+    branch->Finished = true;
+    branch->CurrentLevelIndex = 0;
+    ASSERT_NE(Win(2), nullptr);
+    Seconds(2.6f);
+    ASSERT_TRUE(On("btns/Continue"));
+    ScriptVideo(Native(), {std::begin(kWatched), std::end(kWatched)});
+    Click(std::string(kView) + "btns/Continue");
+    Seconds(0.5f);
+    EXPECT_EQ(ActionMap::BranchLevelIndex, 0);
+    EXPECT_EQ(Map::currRoomId, 2001);
+}
+
 }  // namespace
