@@ -15,9 +15,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/StringFormat.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/ScreenProbe.h"
+#include "screens/ButtonSoundEffect.h"
 #include "screens/CoinNotEnoughView.h"
 #include "screens/GiftTipTestView.h"
 #include "screens/GiftTipView.h"
@@ -148,6 +150,34 @@ TEST_F(StoreScreensShot, TheStaminaPopupShowsItsCountdownAndRefillInEnglishAndJa
         Shot shot(std::string("stamina-") + language);
         ASSERT_TRUE(shot.Draw());
         EXPECT_NE(shot.Save(), "(not written)");
+    }
+}
+
+// No shown button lies hidden under the popup's panel: most of its box is not the panel's colour.
+TEST_F(StoreScreensShot, EveryShownButtonIsDrawnOverThePanel) {
+    const Color32 panel(engine::Color{0.24f, 0.15f, 0.1f, 1});
+    for (const Popup& popup : kPopups) {
+        SCOPED_TRACE(popup.name);
+        BaseView* view = popup.open();
+        ASSERT_NE(view, nullptr);
+        Seconds(3.2f);
+        Shot shot(std::string(popup.name) + "-buttons");
+        ASSERT_TRUE(shot.Draw());
+        int buttons = 0;
+        for (ButtonSoundEffect* button :
+             view->gameObject()->GetComponentsInChildren<ButtonSoundEffect>(false)) {
+            if (!button->gameObject()->ActiveInHierarchy()) continue;
+            // A product panel that is its own button is the panel.
+            auto* face = button->gameObject()->GetComponent<engine::Image>();
+            if (face && screenprobe::Near(Color32(face->color), panel, 2)) continue;
+            auto box = ScreenRect(button->transform());
+            ASSERT_TRUE(box);
+            ++buttons;
+            EXPECT_LT(shot.Share(*box, panel), 0.5f) << button->gameObject()->name << " " << shot.Save();
+        }
+        EXPECT_GE(buttons, 1);
+        UIManager::CloseAllWindows(true);
+        Frames(1);
     }
 }
 
