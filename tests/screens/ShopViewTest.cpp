@@ -5,6 +5,7 @@
 #include "StoreScreens.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -141,6 +142,23 @@ TEST_F(ShopViewTest, CloseShowsTheCounterAgainAndDestroysTheStore) {
     // A new opening is a fresh store.
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(Shown("ShopView(Clone)/PackageNode/Gift"));
+}
+
+// Screens narrower than 9:16 count as notched: the title moves down out of the notch.
+TEST_F(ShopViewTest, OnANotchedScreenTheTitleMovesDown) {
+    auto titleY = [](int width, int height) {
+        engine::Screen::SetResolution(width, height);
+        ShopView* shop = UIManager::OpenWindow<ShopView>();
+        EXPECT_NE(shop, nullptr);
+        auto* title =
+            shop ? dynamic_cast<engine::RectTransform*>(shop->transform()->Find("Tittle")) : nullptr;
+        EXPECT_NE(title, nullptr);
+        const float y = title ? title->AnchoredPosition().y : 0;
+        if (shop) shop->OnClose();
+        Frames(1);
+        return y;
+    };
+    EXPECT_FLOAT_EQ(titleY(1080, 2340), titleY(1080, 1920) - ShopView::kNotchDrop);
 }
 
 }  // namespace
