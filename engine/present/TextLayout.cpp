@@ -112,7 +112,7 @@ private:
                         style, color,
                         0};
                 if (!TextWrap::IsLineEnd(cp)) {
-                    g.face = fonts_.FaceFor(cp);
+                    g.face = fonts_.FaceFor(cp, style);
                     g.advance = fonts_.Advance(g.face, size, style, cp);
                 }
                 glyphs_.push_back(std::move(g));
@@ -242,10 +242,11 @@ SDL_Surface* TextLayout::Draw(FontChain& fonts, const TextLayoutResult& layout) 
     if (layout.pieces.empty()) return nullptr;
     int w = static_cast<int>(std::ceil(layout.right - layout.left));
     int h = static_cast<int>(std::ceil(layout.bottom - layout.top));
-    // A made-up bold reaches a tenth of its size past the last glyph's advance.
+    // A made-up bold reaches a tenth of its size past the last glyph's advance; a real bold face keeps
+    // inside its own advances.
     int boldReach = 0;
     for (const TextPiece& p : layout.pieces)
-        if (p.style & TTF_STYLE_BOLD) boldReach = std::max(boldReach, p.size / 10 + 1);
+        if (fonts.MadeUpBold(p.face, p.style)) boldReach = std::max(boldReach, p.size / 10 + 1);
     w += boldReach;
     if (w <= 0 || h <= 0) return nullptr;
     // Far larger than any screen: a runaway text is cut rather than allocating without bound.

@@ -14,17 +14,22 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// The fonts the game ships with on Debian (fonts-dejavu-core, fonts-noto-cjk), found by family.
+// The fonts the game ships with on Debian (fonts-dejavu-core, fonts-noto-cjk), found by family; their bold
+// faces, the CJK one in a collection of its own.
 TEST(FontLookupTest, FindsTheInstalledFamiliesByName) {
     struct Case {
         const char* family;
+        bool bold;
         const char* file;
         long index;  // the collection's simplified Chinese face
     };
-    for (Case c : {Case{"DejaVu Sans", "DejaVuSans.ttf", 0}, Case{"dejavu sans", "DejaVuSans.ttf", 0},
-                   Case{"Noto Sans CJK SC", "NotoSansCJK-Regular.ttc", 2}}) {
-        SCOPED_TRACE(c.family);
-        FontChain::Found found = FontChain::Find(c.family);
+    for (Case c :
+         {Case{"DejaVu Sans", false, "DejaVuSans.ttf", 0}, Case{"dejavu sans", false, "DejaVuSans.ttf", 0},
+          Case{"Noto Sans CJK SC", false, "NotoSansCJK-Regular.ttc", 2},
+          Case{"DejaVu Sans", true, "DejaVuSans-Bold.ttf", 0},
+          Case{"Noto Sans CJK SC", true, "NotoSansCJK-Bold.ttc", 2}}) {
+        SCOPED_TRACE(std::string(c.family) + (c.bold ? " bold" : ""));
+        FontChain::Found found = FontChain::Find(c.family, c.bold);
         EXPECT_TRUE(found.exact);
         EXPECT_EQ(FileName(found.path), c.file) << found.path;
         EXPECT_EQ(found.index, c.index);
@@ -56,6 +61,7 @@ TEST(FontLookupTest, DefaultsPutDejaVuFirstAndTheCjkFaceAfterIt) {
     ASSERT_TRUE(chain.LoadDefaults());
     EXPECT_EQ(log.Count(LogType::Error), 0u);
     ASSERT_EQ(chain.FaceCount(), 2);
+    EXPECT_TRUE(chain.HasBold(0) && chain.HasBold(1));
     struct Case {
         const char* what;
         uint32_t codepoint;
