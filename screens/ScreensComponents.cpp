@@ -1,6 +1,9 @@
 #include "screens/ScreensComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "screens/BranchItem.h"
+#include "screens/BranchTipView.h"
+#include "screens/BranchView.h"
 #include "screens/ButtonSoundEffect.h"
 #include "screens/CoinNotEnoughView.h"
 #include "screens/GameOverView.h"
@@ -8,6 +11,8 @@
 #include "screens/GiftTipView.h"
 #include "screens/GoldView.h"
 #include "screens/GuidView.h"
+#include "screens/LevelItem.h"
+#include "screens/LevelView.h"
 #include "screens/RelifeView.h"
 #include "screens/RemunerationView.h"
 #include "screens/ResultBView.h"
@@ -34,4 +39,9 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ResultBView>();
     ComponentRegistry::Register<ResultBranchView>();
     ComponentRegistry::Register<Widget::Effect>();
+    ComponentRegistry::Register<LevelView>();
+    ComponentRegistry::Register<LevelItem>();
+    ComponentRegistry::Register<BranchView>();
+    ComponentRegistry::Register<BranchItem>();
+    ComponentRegistry::Register<BranchTipView>();
 }
