@@ -2,41 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "MiniFramework/MiniFrameworkComponents.h"
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/UIManager.h"
+#include "ScreenFixture.h"
 #include "data/Define.h"
 #include "data/UserData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/ScreensComponents.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
 using MiniFramework::MsgHandle;
 
-class GoldViewTest : public enginetest::EngineTest {
+class GoldViewTest : public screenstest::ScreenFixture {
 protected:
+    GoldViewTest() : ScreenFixture(1920) {}
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        MsgHandle::SetInstance(std::make_shared<MsgHandle>());
-        RegisterMiniFrameworkComponents();
-        RegisterScreensComponents();
-        UserData::Release();
+        ScreenFixture::SetUp();
         UserData::Single().SetGold(1000);
-        GoldView::ins.Reset();
-    }
-    void TearDown() override {
-        UserData::Release();
-        EngineTest::TearDown();
-        MsgHandle::SetInstance(nullptr);
     }
     static GoldView* Counter() {
         GoldView::Show();

@@ -16,10 +16,9 @@ namespace {
 
 using adverttest::ScriptVideo;
 using adverttest::Toasts;
+using screenstest::kClosedEarly;
+using screenstest::kWatched;
 using screenstest::LevelEndScreens;
-
-constexpr int kWatched[] = {54, 53, 55};
-constexpr int kClosedEarly[] = {54, 55};
 
 class RelifeViewTest : public LevelEndScreens {
 protected:
@@ -116,8 +115,8 @@ TEST_F(RelifeViewTest, AVideoPausesTheCountdownAndRevivesOnlyWhenWatched) {
         bool revives;
     };
     const Case cases[] = {
-        {"watched", {std::begin(kWatched), std::end(kWatched)}, true, true},
-        {"closed early", {std::begin(kClosedEarly), std::end(kClosedEarly)}, true, false},
+        {"watched", kWatched, true, true},
+        {"closed early", kClosedEarly, true, false},
         {"none ready", {}, false, false},
     };
     for (const Case& c : cases) {

@@ -52,7 +52,7 @@ TEST_F(RemunerationViewTest, ShowsTheTipOfTheTableAndPaysItForAWatchedVideo) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->CurrentLevel, 1003);
     EXPECT_EQ(view->MoneyCountTxt->text(), "600");
-    ScriptVideo(Native(), {54, 53, 55});
+    ScriptVideo(Native(), screenstest::kWatched);
     Click("RemunerationView(Clone)/btns/Change");
     Click("RemunerationView(Clone)/btns/Change");
     EXPECT_EQ(Toasts(), std::vector<std::string>{Common::GetString("10000")});
@@ -72,8 +72,8 @@ TEST_F(RemunerationViewTest, AVideoClosedEarlyOrMissingLeavesTheOfferOpenAndUnlo
         bool ready;
         const char* toast;
     };
-    for (const Case& c :
-         {Case{"closed early", {54, 55}, true, "10026"}, Case{"none ready", {}, false, "10014"}}) {
+    for (const Case& c : {Case{"closed early", screenstest::kClosedEarly, true, "10026"},
+                          Case{"none ready", {}, false, "10014"}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();

@@ -23,23 +23,14 @@ namespace {
 
 using adverttest::ScriptVideo;
 using adverttest::Toasts;
+using screenstest::kClosedEarly;
+using screenstest::kWatched;
 using screenstest::LevelEndScreens;
 
-constexpr int kWatched[] = {54, 53, 55};
-constexpr int kClosedEarly[] = {54, 55};
 constexpr const char* kView = "ResultBView(Clone)/";
 
 class ResultBViewTest : public LevelEndScreens {
 protected:
-    void SetUp() override {
-        LevelEndScreens::SetUp();
-        DressSceneController::ResetStatics();
-    }
-    void TearDown() override {
-        LevelEndScreens::TearDown();
-        DressSceneController::ResetStatics();
-    }
-
     // The player has just won the level, as the level's end leaves it: the next level unlocked, the
     // level's starts counted and, on a first pass, the pass stored at the latest start.
     static void Won(int level, bool firstPass, int barProgress = 0, int gold = 0) {
@@ -59,11 +50,7 @@ protected:
         Won(level, firstPass, barProgress);
         return UIManager::OpenWindow<ResultBView>();
     }
-    static std::string TextAt(const std::string& path) {
-        engine::Transform* node = Ui(kView + path);
-        auto* text = node ? node->gameObject()->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text() : "<no text at " + path + ">";
-    }
+    static std::string TextAt(const std::string& path) { return LevelEndScreens::TextAt(kView + path); }
     static bool On(const std::string& path) { return Shown(kView + path); }
     static bool LaterButtonsShown() { return On("btns/Continue") && On("Home") && On("btns/Reset"); }
     static bool NoLaterButtons() { return !On("btns/Continue") && !On("Home") && !On("btns/Reset"); }
@@ -156,8 +143,8 @@ TEST_F(ResultBViewTest, DoublingPaysThreeTimesMoreOnlyForAWatchedVideo) {
         std::vector<std::string> toasts;
     };
     const Case cases[] = {
-        {"watched", {std::begin(kWatched), std::end(kWatched)}, true, 200, true, {}},
-        {"closed early", {std::begin(kClosedEarly), std::end(kClosedEarly)}, true, 50, false, {"10026"}},
+        {"watched", kWatched, true, 200, true, {}},
+        {"closed early", kClosedEarly, true, 50, false, {"10026"}},
         {"none ready", {}, false, 50, false, {"10014"}},
     };
     for (const Case& c : cases) {

@@ -17,10 +17,10 @@ namespace {
 
 using adverttest::ScriptVideo;
 using adverttest::Toasts;
+using screenstest::kClosedEarly;
+using screenstest::kWatched;
 using screenstest::LevelEndScreens;
 
-constexpr int kWatched[] = {54, 53, 55};
-constexpr int kClosedEarly[] = {54, 55};
 constexpr const char* kView = "ResultBranchView(Clone)/";
 constexpr int kSideStory = 1;
 constexpr int kLevels[] = {2001, 2002, 2003};
@@ -29,12 +29,7 @@ class ResultBranchViewTest : public LevelEndScreens {
 protected:
     void SetUp() override {
         LevelEndScreens::SetUp();
-        DressSceneController::ResetStatics();
         Stage();
-    }
-    void TearDown() override {
-        LevelEndScreens::TearDown();
-        DressSceneController::ResetStatics();
     }
 
     // Plays the side story's level at the position (from 0) and wins it.
@@ -47,11 +42,7 @@ protected:
         Frames(1);
         return UIManager::OpenWindow<ResultBranchView>();
     }
-    static std::string TextAt(const std::string& path) {
-        engine::Transform* node = Ui(kView + path);
-        auto* text = node ? node->gameObject()->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text() : "<no text at " + path + ">";
-    }
+    static std::string TextAt(const std::string& path) { return LevelEndScreens::TextAt(kView + path); }
     static bool On(const std::string& path) { return Shown(kView + path); }
     // The side story's record as stored.
     static Branch Stored() {
@@ -129,8 +120,8 @@ TEST_F(ResultBranchViewTest, ContinueOffersTheNextLevelForAVideoAndKeepsTheOffer
         std::vector<std::string> toasts;
     };
     const Case cases[] = {
-        {"watched", {std::begin(kWatched), std::end(kWatched)}, true, true, {}},
-        {"closed early", {std::begin(kClosedEarly), std::end(kClosedEarly)}, true, false, {"10026"}},
+        {"watched", kWatched, true, true, {}},
+        {"closed early", kClosedEarly, true, false, {"10026"}},
         {"none ready", {}, false, false, {"10014"}},
     };
     for (const Case& c : cases) {
@@ -162,7 +153,7 @@ TEST_F(ResultBranchViewTest, ContinueOffersTheNextLevelForAVideoAndKeepsTheOffer
         EXPECT_TRUE(startTags.empty());
         EXPECT_TRUE(On("btns/Continue"));
         // Offered again, and watched this time.
-        ScriptVideo(Native(), {std::begin(kWatched), std::end(kWatched)});
+        ScriptVideo(Native(), kWatched);
         Click(std::string(kView) + "btns/Continue");
         Seconds(0.5f);
         EXPECT_EQ(Map::currRoomId, 2002);
@@ -172,7 +163,7 @@ TEST_F(ResultBranchViewTest, ContinueOffersTheNextLevelForAVideoAndKeepsTheOffer
 TEST_F(ResultBranchViewTest, DoublingPaysThreeTimesTheSideStoryCoinsMore) {
     ASSERT_NE(Win(1), nullptr);
     const int gold = UserData::Single().Gold();
-    ScriptVideo(Native(), {std::begin(kWatched), std::end(kWatched)});
+    ScriptVideo(Native(), kWatched);
     Click(std::string(kView) + "btns/Double");
     Seconds(0.5f);
     EXPECT_EQ(UserData::Single().Gold(), gold + 450);
@@ -204,7 +195,7 @@ TEST_F(ResultBranchViewTest, ContinueAfterTheLastLevelOfACompletedSideStoryStart
     ASSERT_NE(Win(2), nullptr);
     Seconds(2.6f);
     ASSERT_TRUE(On("btns/Continue"));
-    ScriptVideo(Native(), {std::begin(kWatched), std::end(kWatched)});
+    ScriptVideo(Native(), kWatched);
     Click(std::string(kView) + "btns/Continue");
     Seconds(0.5f);
     EXPECT_EQ(ActionMap::BranchLevelIndex, 0);

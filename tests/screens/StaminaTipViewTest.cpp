@@ -59,7 +59,7 @@ TEST_F(StaminaTipViewTest, TheCountdownShowsTheTimeToTheNextPointAndFullOnceFull
 
 TEST_F(StaminaTipViewTest, AWatchedVideoFillsStaminaAndClosesThePopup) {
     CooldownManager::CurrentStaminaCount = 1;
-    adverttest::ScriptVideo(Native(), {54, 53, 55});
+    adverttest::ScriptVideo(Native(), screenstest::kWatched);
     ASSERT_NE(Open(), nullptr);
     Click(kRefill);
     Frames(5);
@@ -76,7 +76,7 @@ TEST_F(StaminaTipViewTest, AVideoWithoutItsRewardOrWithoutAVideoLeavesStaminaAnd
         const char* toast;
     };
     const Case cases[] = {
-        {"closed early", {54, 55}, true, "The video is not finished playing."},
+        {"closed early", screenstest::kClosedEarly, true, "The video is not finished playing."},
         {"no video ready", {}, false, "Ads are not ready yet. Please try again in a few seconds."},
     };
     for (const Case& c : cases) {
@@ -96,7 +96,7 @@ TEST_F(StaminaTipViewTest, AVideoWithoutItsRewardOrWithoutAVideoLeavesStaminaAnd
 }
 
 TEST_F(StaminaTipViewTest, ASecondTapWhileTheVideoIsPendingOnlyShowsTheToast) {
-    adverttest::ScriptVideo(Native(), {54, 53, 55});
+    adverttest::ScriptVideo(Native(), screenstest::kWatched);
     ASSERT_NE(Open(), nullptr);
     Click(kRefill);
     Click(kRefill);
