@@ -24,28 +24,13 @@ namespace {
 
 using engine::Color32;
 using screenprobe::Describe;
+using screenprobe::ExpectReadable;
+using screenprobe::InLanguage;
+using screenprobe::On;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
 
 const char* const kLanguages[] = {"english", "japanese", "german", "russian"};
-
-// Every shown text of the screen, its keyed ones in the language.
-std::vector<engine::Text*> InLanguage(engine::GameObject* root, const std::string& language) {
-    for (LocalizatioTex* keyed : root->GetComponentsInChildren<LocalizatioTex>(true))
-        LocalizatioTex::SetTex(keyed->gameObject()->GetComponent<engine::Text>(),
-                               Common::GetString(keyed->stringID, language), language);
-    std::vector<engine::Text*> shown;
-    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
-        if (text->Enabled() && text->gameObject()->ActiveInHierarchy() && !text->PlainText().empty())
-            shown.push_back(text);
-    return shown;
-}
-
-engine::Rect On(engine::GameObject* root, const char* path) {
-    engine::Transform* node = root->transform()->Find(path);
-    EXPECT_NE(node, nullptr) << path;
-    return node ? ScreenRect(node).value_or(engine::Rect{}) : engine::Rect{};
-}
 
 class FailScreenShot : public gametest::GameTest {
 protected:
@@ -64,12 +49,6 @@ protected:
         UserData::stamina_cooldown = 0;
         GameTest::TearDown();
     }
-    static void ExpectReadable(const Shot& shot, const std::vector<engine::Text*>& texts, Shot& saver) {
-        for (engine::Text* text : texts) {
-            SCOPED_TRACE(text->gameObject()->name + ": " + text->text());
-            EXPECT_TRUE(shot.Readable(*text)) << saver.Save();
-        }
-    }
 };
 
 TEST_F(FailScreenShot, TheFailScreenSaysGameOverAndOffersARestartInEveryLanguage) {
@@ -86,7 +65,7 @@ TEST_F(FailScreenShot, TheFailScreenSaysGameOverAndOffersARestartInEveryLanguage
         Shot shot(std::string("fail-") + language);
         ASSERT_TRUE(shot.Draw());
         EXPECT_EQ(texts.size(), 3u) << "the title, the stamina line and the restart word";
-        ExpectReadable(shot, texts, shot);
+        ExpectReadable(shot, texts);
         // The dark panel covers the room, the restart button is brick red, and the cracked lens shows.
         const engine::Rect panel = On(root, "Panel");
         EXPECT_GT(shot.Share(screenprobe::Part(panel, 0.05f, 0.3f, 0.2f, 0.6f), Color32(61, 38, 26, 255), 16),
@@ -117,7 +96,7 @@ TEST_F(FailScreenShot, TheReviveOfferShowsItsCountdownCostVideoAndDeclineInEvery
         Shot shot(std::string("revive-") + language);
         ASSERT_TRUE(shot.Draw());
         EXPECT_EQ(texts.size(), 5u) << "title, seconds, cost, video and decline";
-        ExpectReadable(shot, texts, shot);
+        ExpectReadable(shot, texts);
         EXPECT_EQ(view->timeValue->text(), "5");
         // The full ring is gold all round; the coin button shows a coin beside the cost.
         const engine::Rect ring = On(root, "Time");
@@ -142,7 +121,7 @@ TEST_F(FailScreenShot, TheTipBonusShowsItsClientAboveTheOfferInEveryLanguage) {
         Shot shot(std::string("tip-") + language);
         ASSERT_TRUE(shot.Draw());
         EXPECT_EQ(texts.size(), 3u) << "the client's word, the tip and no thanks";
-        ExpectReadable(shot, texts, shot);
+        ExpectReadable(shot, texts);
         // The client stands between the title and the buttons, on the rug.
         const engine::Rect title = On(root, "Title");
         const engine::Rect take = On(root, "btns/Change");

@@ -7,7 +7,10 @@
 #include <map>
 #include <sstream>
 
+#include "data/Common.h"
+#include "data/LocalizatioTex.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -26,6 +29,34 @@ std::string Describe(const Rect& r) {
     std::ostringstream s;
     s << "[" << r.x << "," << r.y << " " << r.width << "x" << r.height << "]";
     return s.str();
+}
+
+std::vector<engine::Text*> ShownTexts(engine::GameObject* root) {
+    std::vector<engine::Text*> shown;
+    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
+        if (text->Enabled() && text->gameObject()->ActiveInHierarchy() && !text->PlainText().empty())
+            shown.push_back(text);
+    return shown;
+}
+
+std::vector<engine::Text*> InLanguage(engine::GameObject* root, const std::string& language) {
+    for (LocalizatioTex* keyed : root->GetComponentsInChildren<LocalizatioTex>(true))
+        LocalizatioTex::SetTex(keyed->gameObject()->GetComponent<engine::Text>(),
+                               Common::GetString(keyed->stringID, language), language);
+    return ShownTexts(root);
+}
+
+Rect On(engine::GameObject* root, const char* path) {
+    engine::Transform* node = root->transform()->Find(path);
+    EXPECT_NE(node, nullptr) << path;
+    return node ? ScreenRect(node).value_or(Rect{}) : Rect{};
+}
+
+void ExpectReadable(Shot& shot, const std::vector<engine::Text*>& texts) {
+    for (engine::Text* text : texts) {
+        SCOPED_TRACE(text->gameObject()->name + ": " + text->text());
+        EXPECT_TRUE(shot.Readable(*text)) << shot.Save();
+    }
 }
 
 bool Near(Color32 a, Color32 b, int tolerance) {

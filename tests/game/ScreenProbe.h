@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -13,8 +14,9 @@
 #include "support/ScreenRect.h"
 
 namespace engine {
+class GameObject;
 class Text;
-}
+}  // namespace engine
 
 namespace screenprobe {
 
@@ -61,6 +63,16 @@ private:
     std::string name_;
     engine::OffscreenRenderer renderer_;
 };
+
+// Every text of the object and below it that is shown and says something.
+std::vector<engine::Text*> ShownTexts(engine::GameObject* root);
+// The same after the object's texts from the text table are written in the language.
+std::vector<engine::Text*> InLanguage(engine::GameObject* root, const std::string& language);
+// Where the object at the path below the root is drawn; a missing one fails the test.
+engine::Rect On(engine::GameObject* root, const char* path);
+
+// Each of the texts can be read in the picture; a failure names the text and saves the picture.
+void ExpectReadable(Shot& shot, const std::vector<engine::Text*>& texts);
 
 std::string Describe(engine::Color32 c);
 std::string Describe(const engine::Rect& r);

@@ -4,7 +4,6 @@
 // review panel; the texts of the text table in every language.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,22 +36,10 @@ namespace {
 using engine::Color32;
 using engine::GameObject;
 using screenprobe::Describe;
+using screenprobe::Near;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
-
-// Every text of the object and below it that is shown and says something.
-std::vector<engine::Text*> ShownTexts(GameObject* root) {
-    std::vector<engine::Text*> shown;
-    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
-        if (text->Enabled() && text->gameObject()->ActiveInHierarchy() && !text->PlainText().empty())
-            shown.push_back(text);
-    return shown;
-}
-
-bool Near(Color32 a, Color32 b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
+using screenprobe::ShownTexts;
 
 // ---- the consent pages ----
 

@@ -34,18 +34,11 @@ using engine::GameObject;
 using screenprobe::Describe;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
+using screenprobe::ShownTexts;
 
 const char* const kLanguages[] = {
     "chinese", "english", "chinesetraditional", "japanese", "korean",    "french",
     "german",  "russian", "vietnamese",         "italian",  "portuguese"};
-
-std::vector<engine::Text*> ShownTexts(GameObject* root) {
-    std::vector<engine::Text*> shown;
-    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
-        if (text->Enabled() && text->gameObject()->ActiveInHierarchy() && !text->PlainText().empty())
-            shown.push_back(text);
-    return shown;
-}
 
 // The texts the screens write from the table with a number in them, by the text's name and its parent's.
 const std::map<std::string, std::string> kFormatted = {{"Skin/Count", "10065"}, {"Furniture/Count", "10066"}};

@@ -8,8 +8,6 @@
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/UIManager.h"
 #include "data/Branch.h"
-#include "data/Common.h"
-#include "data/LocalizatioTex.h"
 #include "data/UserData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +21,8 @@
 namespace {
 
 using engine::Color32;
+using screenprobe::InLanguage;
+using screenprobe::On;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
 
@@ -34,24 +34,6 @@ constexpr Color32 kBrickRed(184, 73, 47, 255);
 constexpr Color32 kLeafGreen(46, 122, 34, 255);
 constexpr Color32 kHoney(232, 169, 58, 255);
 constexpr Color32 kCoinGold(242, 193, 78, 255);
-
-// Every shown text of the screen, its keyed ones in the language.
-std::vector<engine::Text*> InLanguage(engine::GameObject* root, const std::string& language) {
-    for (LocalizatioTex* keyed : root->GetComponentsInChildren<LocalizatioTex>(true))
-        LocalizatioTex::SetTex(keyed->gameObject()->GetComponent<engine::Text>(),
-                               Common::GetString(keyed->stringID, language), language);
-    std::vector<engine::Text*> shown;
-    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
-        if (text->Enabled() && text->gameObject()->ActiveInHierarchy() && !text->PlainText().empty())
-            shown.push_back(text);
-    return shown;
-}
-
-engine::Rect On(engine::GameObject* root, const char* path) {
-    engine::Transform* node = root->transform()->Find(path);
-    EXPECT_NE(node, nullptr) << path;
-    return node ? ScreenRect(node).value_or(engine::Rect{}) : engine::Rect{};
-}
 
 class WinScreenShot : public gametest::GameTest {
 protected:
@@ -80,10 +62,7 @@ protected:
             Shot shot(std::string(name) + "-" + language);
             ASSERT_TRUE(shot.Draw());
             EXPECT_EQ(shown.size(), texts);
-            for (engine::Text* text : shown) {
-                SCOPED_TRACE(text->gameObject()->name + ": " + text->text());
-                EXPECT_TRUE(shot.Readable(*text)) << shot.Save();
-            }
+            screenprobe::ExpectReadable(shot, shown);
             probe(shot);
         }
     }
