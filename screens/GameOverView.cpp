@@ -85,13 +85,7 @@ void GameOverView::AfterWait() {
         MiniFramework::API::LoadScene(MiniFramework::API::Scene::DRESSSCENE);
         return;
     }
-    MiniFramework::MsgHandle::Instance().Dispatcher(Define::Msg::GAME_START_YK_TAG,
-                                                    UserData::GameStartType::FIRST_RESTART);
-    if (ActionMap::IsInBranch)
-        user.SendGameBranchStartYk(0);
-    else
-        user.SendGameStartYk(0);
-    if (auto* camera = MiniFramework::CameraController::Instanse()) camera->ResetPos();
+    NewAttempt();
     if (Map* map = Map::Ins.Get())
         map->LoadRoom(Map::currRoomId, true);
     else
@@ -115,15 +109,18 @@ void GameOverView::OnRestart(engine::GameObject*) {
     // level would also make it their current level. It starts as a new attempt, from its first choice
     // and with the camera at its start, as the automatic restart does; otherwise the old answer count
     // would offer a revive for a wrong first answer.
-    UserData& user = UserData::Single();
+    NewAttempt();
+    Reload(Map::currRoomId);
+}
+
+void GameOverView::NewAttempt() {
     MiniFramework::MsgHandle::Instance().Dispatcher(Define::Msg::GAME_START_YK_TAG,
                                                     UserData::GameStartType::FIRST_RESTART);
     if (ActionMap::IsInBranch)
-        user.SendGameBranchStartYk(0);
+        UserData::Single().SendGameBranchStartYk(0);
     else
-        user.SendGameStartYk(0);
+        UserData::Single().SendGameStartYk(0);
     if (auto* camera = MiniFramework::CameraController::Instanse()) camera->ResetPos();
-    Reload(Map::currRoomId);
 }
 
 void GameOverView::OnContinue(engine::GameObject*) {

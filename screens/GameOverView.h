@@ -38,6 +38,9 @@ public:
 
 private:
     void AfterWait();
+    // The failed level's start reported again, as a restart in the story's or the side story's form,
+    // and the camera back at the level's start.
+    static void NewAttempt();
     void Reload(int level);
 
     engine::RoutineHandle wait;
