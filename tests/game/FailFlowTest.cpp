@@ -3,28 +3,22 @@
 // marks), declined or timed out (the level from its beginning), and a wrong first answer replayed at once.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "MiniFramework/CameraController.h"
 #include "MiniFramework/Map.h"
-#include "MiniFramework/Role.h"
 #include "MiniFramework/UIManager.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/world/Camera.h"
 #include "game/GameFixture.h"
+#include "game/StagePose.h"
 #include "screens/GameOverView.h"
 #include "screens/RelifeView.h"
 #include "support/AdvertScript.h"
 
 namespace {
-
-using MiniFramework::CameraController;
-using MiniFramework::Role;
 
 constexpr const char* kRelife = "UiRoot/RelifeView(Clone)/";
 
@@ -97,13 +91,8 @@ TEST_P(WayOut, EndsWithTheChoiceAgainOrTheLevelFromItsBeginning) {
     ASSERT_TRUE(TapAnswer(0));  // flour, right
     ASSERT_TRUE(ReachChoice(2)) << ErrorText();
     Frames(2);
-    std::map<std::string, engine::Vector3> atPick;
-    for (const auto& [key, role] : Role::roles)
-        if (role) atPick[key] = role->transform()->Position();
-    CameraController* story = CameraController::Instanse();
-    ASSERT_TRUE(story && story->Mycamera());
-    const engine::Vector3 cameraAtPick = story->transform()->Position();
-    const float sizeAtPick = story->Mycamera()->orthographicSize;
+    gametest::StagePose atPick;
+    ASSERT_NO_FATAL_FAILURE(atPick.Capture());
 
     ASSERT_TRUE(FailAt(2, "RelifeView"));
     EXPECT_EQ(UIManager::Find("RelifeView")->transform()->Find("Gold")->gameObject()->ActiveSelf(),
@@ -131,13 +120,7 @@ TEST_P(WayOut, EndsWithTheChoiceAgainOrTheLevelFromItsBeginning) {
     if (c.revives) {
         EXPECT_EQ(Messages().back().answers, Offered(2)) << "the failed choice is offered again";
         EXPECT_EQ(Count(Define::Msg::RESET_MARK), 1);
-        for (const auto& [key, pos] : atPick) {
-            SCOPED_TRACE(key);
-            ASSERT_TRUE(Role::roles[key]);
-            EXPECT_LT((Role::roles[key]->transform()->Position() - pos).Magnitude(), 0.01f);
-        }
-        EXPECT_LT((story->transform()->Position() - cameraAtPick).Magnitude(), 0.01f);
-        EXPECT_FLOAT_EQ(story->Mycamera()->orthographicSize, sizeAtPick);
+        ASSERT_NO_FATAL_FAILURE(atPick.ExpectRestored());
         Frames(12);
         EXPECT_FALSE(UIManager::Find("RelifeView"));
         ASSERT_TRUE(TapAnswer(0));  // the rolling pin, right this time

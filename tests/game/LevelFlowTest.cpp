@@ -28,6 +28,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/Sprite.h"
 #include "game/GameFixture.h"
+#include "game/StagePose.h"
 #include "native/NativeAction.h"
 #include "screens/GameOverView.h"
 #include "services/PellwickHelper.h"
@@ -134,23 +135,19 @@ TEST_F(LevelFlow, AReviveTakesActorsAndCameraBackToThePickAndOffersTheChoiceAgai
     const std::string questionAtPick = BubblePicture();
     ASSERT_EQ(questionAtPick, "acorn_how") << "the question waits with the answers";
 
-    std::map<std::string, engine::Vector3> atPick;
-    for (const auto& [key, role] : Role::roles)
-        if (role) atPick[key] = role->transform()->Position();
-    ASSERT_TRUE(atPick.contains("Squirrel"));
-    CameraController* story = CameraController::Instanse();
-    ASSERT_TRUE(story && story->Mycamera());
-    const engine::Vector3 cameraAtPick = story->transform()->Position();
-    const float sizeAtPick = story->Mycamera()->orthographicSize;
+    gametest::StagePose atPick;
+    ASSERT_NO_FATAL_FAILURE(atPick.Capture());
+    ASSERT_TRUE(atPick.roles.contains("Squirrel"));
 
     ASSERT_TRUE(TapAnswer(0));  // the broom: the squirrel flees up the oak
     ASSERT_TRUE(Reaches(Define::Msg::SELECT_ERROR, 1));
     Seconds(1);
-    ASSERT_GT((Role::roles["Squirrel"]->transform()->Position() - atPick["Squirrel"]).Magnitude(), 1.0f)
+    ASSERT_GT((Role::roles["Squirrel"]->transform()->Position() - atPick.roles["Squirrel"]).Magnitude(), 1.0f)
         << "the wrong answer's reaction moves the squirrel";
     // Nothing in the reaction moves the camera: move it here, to see the revive take it back too.
-    story->transform()->SetPosition(cameraAtPick + engine::Vector3(3, 2, 0));
-    story->Mycamera()->orthographicSize = sizeAtPick + 4;
+    CameraController* story = CameraController::Instanse();
+    story->transform()->SetPosition(atPick.camera + engine::Vector3(3, 2, 0));
+    story->Mycamera()->orthographicSize = atPick.cameraSize + 4;
     native.ClearCalls();
     const size_t before = Messages().size();
 
@@ -160,13 +157,7 @@ TEST_F(LevelFlow, AReviveTakesActorsAndCameraBackToThePickAndOffersTheChoiceAgai
     User().SetChooseId(User().ChooseId() - 1);
     ActionMap::ResetToMark();
 
-    for (const auto& [key, pos] : atPick) {
-        SCOPED_TRACE(key);
-        ASSERT_TRUE(Role::roles[key]);
-        EXPECT_LT((Role::roles[key]->transform()->Position() - pos).Magnitude(), 0.01f);
-    }
-    EXPECT_LT((story->transform()->Position() - cameraAtPick).Magnitude(), 0.01f);
-    EXPECT_FLOAT_EQ(story->Mycamera()->orthographicSize, sizeAtPick);
+    ASSERT_NO_FATAL_FAILURE(atPick.ExpectRestored());
     ASSERT_EQ(Messages().size(), before + 2);
     EXPECT_EQ(Messages()[before].msg, Define::Msg::RESET_MARK);
     EXPECT_EQ(Messages()[before + 1].msg, Define::Msg::SHOW_ACTION);
