@@ -31,12 +31,8 @@ using engine::Rect;
 using engine::Vector3;
 using MiniFramework::LevelScriptText;
 using screenprobe::Describe;
+using screenprobe::kLanguages;
 using screenprobe::ScreenRect;
-
-// The language codes of the text table's columns.
-const char* const kLanguages[] = {
-    "chinese", "english", "chinesetraditional", "japanese", "korean",    "french",
-    "german",  "russian", "vietnamese",         "italian",  "portuguese"};
 
 // What may not begin a line.
 const std::set<char32_t> kClosing = {U'，', U'。', U'！', U'？', U'）', U'」', U'』', U'】',

@@ -22,6 +22,11 @@ namespace screenprobe {
 
 using enginetest::ScreenRect;
 
+// The eleven languages of the text table, by the codes the text lookup reads.
+inline constexpr const char* kLanguages[] = {
+    "chinese", "english", "chinesetraditional", "japanese", "korean",    "french",
+    "german",  "russian", "vietnamese",         "italian",  "portuguese"};
+
 // Within `tolerance` of each other in every channel (alpha left out).
 bool Near(engine::Color32 a, engine::Color32 b, int tolerance);
 // A part of a rect by fractions of its width and height, from its bottom left.

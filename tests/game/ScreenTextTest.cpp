@@ -36,6 +36,7 @@ namespace {
 using engine::Color32;
 using engine::GameObject;
 using screenprobe::Describe;
+using screenprobe::kLanguages;
 using screenprobe::Near;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
@@ -100,11 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, ConsentPageShot,
                                            PageCase{"FirstSquat", 1, "firstPage", 720, 1280},
                                            PageCase{"ThirdSquat", 3, "thirdPage", 720, 1280}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The eleven languages of the text table, by the codes the text lookup reads.
-const char* const kLanguages[] = {
-    "chinese", "english", "chinesetraditional", "japanese", "korean",    "french",
-    "german",  "russian", "vietnamese",         "italian",  "portuguese"};
 
 // ---- the loading screen ----
 

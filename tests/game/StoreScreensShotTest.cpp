@@ -32,13 +32,10 @@ namespace {
 using engine::Color32;
 using engine::GameObject;
 using screenprobe::Describe;
+using screenprobe::kLanguages;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
 using screenprobe::ShownTexts;
-
-const char* const kLanguages[] = {
-    "chinese", "english", "chinesetraditional", "japanese", "korean",    "french",
-    "german",  "russian", "vietnamese",         "italian",  "portuguese"};
 
 // The texts the screens write from the table with a number in them, by the text's name and its parent's.
 const std::map<std::string, std::string> kFormatted = {{"Skin/Count", "10065"}, {"Furniture/Count", "10066"}};

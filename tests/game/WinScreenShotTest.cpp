@@ -22,13 +22,10 @@ namespace {
 
 using engine::Color32;
 using screenprobe::InLanguage;
+using screenprobe::kLanguages;
 using screenprobe::On;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
-
-const char* const kLanguages[] = {
-    "chinese", "english", "chinesetraditional", "japanese", "korean",    "french",
-    "german",  "russian", "vietnamese",         "italian",  "portuguese"};
 
 constexpr Color32 kBrickRed(184, 73, 47, 255);
 constexpr Color32 kLeafGreen(46, 122, 34, 255);
