@@ -11,9 +11,13 @@
 #include "data/Define.h"
 #include "data/UserData.h"
 #include "data/Voice.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "screens/DressSceneController.h"
+#include "services/CrossPromoView.h"
 #include "services/EventTrackingHelper.h"
 #include "services/GDPRView.h"
 #include "services/Gdpr.h"
@@ -80,6 +84,34 @@ void API::GDPR_YK(int type, const std::string& text) {
 
 void API::HideNewCrossHop() {
     if (links.hideCrossPromo) links.hideCrossPromo();
+}
+
+void API::ShowNewCrossForCenterBottomHop(int pos, engine::Transform* tran, engine::Transform* a,
+                                         engine::Transform* b, engine::Transform* c) {
+    if (UserData::Single().IsNoADS()) return;
+    CrossPromoView* holder = CrossPromoView::_instance.Get();
+    if (!holder) return;
+    if (!holder->IsReady()) {
+        engine::Debug::Log("----Cross Not Ready");
+        UserData::SendCrossAdsYK(pos, 1);
+        return;
+    }
+    if (!tran || !a || !b || !c) {
+        engine::Debug::LogError("ShowNewCrossForCenterBottomHop: a place of the promotion is missing");
+        return;
+    }
+    engine::Debug::Log("----Cross Is Show");
+    UserData::SendCrossAdsYK(pos, 0);
+    const engine::Camera* camera = UIManager::UiCamera();
+    const engine::Vector2 centre = engine::WorldToScreenPoint(camera, tran->Position());
+    const engine::Vector2 origin = engine::WorldToScreenPoint(camera, a->Position());
+    const engine::Vector2 right = engine::WorldToScreenPoint(camera, b->Position());
+    const engine::Vector2 up = engine::WorldToScreenPoint(camera, c->Position());
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    holder->Show(width > 0 ? centre.x / width : 0, height > 0 ? centre.y / height : 0,
+                 engine::Vector2::Distance(origin, right), engine::Vector2::Distance(origin, up),
+                 -tran->EulerAngles().z, false, "");
 }
 
 }  // namespace MiniFramework

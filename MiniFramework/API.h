@@ -4,6 +4,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Transform;
+}
+
 namespace MiniFramework {
 
 class API {
@@ -28,6 +32,11 @@ public:
     static void GDPR_YK(int type, const std::string& text);
     // Hides the cross-promotion view when there is one.
     static void HideNewCrossHop();
+    // Shows the floating cross-promotion over tran, sized by the screen distances from a to b (width) and
+    // from a to c (height), and reports the step for pos; a holder that is not ready only reports it.
+    // Nothing without a holder or once adverts were bought away.
+    static void ShowNewCrossForCenterBottomHop(int pos, engine::Transform* tran, engine::Transform* a,
+                                               engine::Transform* b, engine::Transform* c);
 
     static const char* SceneName(Scene scene);
 

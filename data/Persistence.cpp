@@ -2,9 +2,11 @@
 
 #include "MiniFramework/GllobalDelegate.h"
 #include "MiniFramework/MsgHandle.h"
+#include "MiniFramework/UIManager.h"
 #include "data/Define.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "screens/HomeView.h"
 
 using MiniFramework::GllobalDelegate;
 using MiniFramework::MsgHandle;
@@ -28,5 +30,5 @@ void Persistence::OnHomeCrossActive(int i, bool isActive) {
         return;
     }
     crossState[static_cast<size_t>(i)] = isActive ? 0 : 1;
-    // TODO: pass it on to the home screen's OnHomeCrossActive while that screen is open, once it exists.
+    if (HomeView* home = UIManager::GetWindow<HomeView>()) home->OnHomeCrossActive();
 }

@@ -26,6 +26,7 @@ class Persistence : public engine::MonoBehaviour {
     std::vector<std::shared_ptr<engine::Sprite>> img_en;  // not read
 
     // The HOME_CROSS listener: screens send (their slot, false) when they open, (slot, true) on close.
+    // The open home screen is told after each change.
     void OnHomeCrossActive(int i, bool isActive);
 
     void Fields(engine::FieldVisitor& f) {

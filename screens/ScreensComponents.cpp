@@ -11,6 +11,7 @@
 #include "screens/GiftTipView.h"
 #include "screens/GoldView.h"
 #include "screens/GuidView.h"
+#include "screens/HomeView.h"
 #include "screens/LevelItem.h"
 #include "screens/LevelView.h"
 #include "screens/RelifeView.h"
@@ -39,6 +40,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ResultBView>();
     ComponentRegistry::Register<ResultBranchView>();
     ComponentRegistry::Register<Widget::Effect>();
+    ComponentRegistry::Register<HomeView>();
     ComponentRegistry::Register<LevelView>();
     ComponentRegistry::Register<LevelItem>();
     ComponentRegistry::Register<BranchView>();
