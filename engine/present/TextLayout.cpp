@@ -20,6 +20,7 @@ struct Line {
     size_t begin = 0, end = 0;  // glyph range, trailing spaces included
     size_t visibleEnd = 0;      // where the trailing spaces begin
     float width = 0;            // without the trailing spaces
+    bool brokenWord = false;    // ends inside a word too wide for the line
     int em = 0, ascent = 0, skip = 0;
     float top = 0;
 };
@@ -131,8 +132,13 @@ private:
             advances.push_back(static_cast<float>(g.advance));
         }
         const bool wrap = s_.horizontalOverflow == HorizontalWrapMode::Wrap;
-        for (const TextWrap::Line& l : TextWrap::Wrap(text, advances, wrap ? std::max(width_, 1.0f) : 0.0f))
+        const std::vector<TextWrap::Break> breaks = TextWrap::Opportunities(text);
+        for (const TextWrap::Line& l : TextWrap::Wrap(text, advances, wrap ? std::max(width_, 1.0f) : 0.0f)) {
             AddLine(l);
+            lines_.back().brokenWord = l.end > l.begin && l.end < text.size() &&
+                                       !TextWrap::IsLineEnd(text[l.end]) &&
+                                       breaks[l.end - 1] == TextWrap::Break::None;
+        }
         float top = 0;
         for (Line& l : lines_) {
             l.top = top;
@@ -161,8 +167,9 @@ private:
         if (lines_.empty()) return true;
         const Line& last = lines_.back();
         if (last.top + last.em > height_ + 0.5f) return false;
+        // A size that breaks a word between its letters does not fit while a smaller one keeps it whole.
         for (const Line& l : lines_)
-            if (l.width > width_ + 0.5f) return false;
+            if (l.width > width_ + 0.5f || l.brokenWord) return false;
         return true;
     }
 
