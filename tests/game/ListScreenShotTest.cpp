@@ -1,6 +1,6 @@
-// The level list and the side-story list drawn off screen on a 1080 x 2340 phone, in English and in
-// Japanese: the cells' looks by pixel probes, and every text shown in the list's window readable and
-// inside its box. A real tap on a level cell starts that level.
+// The level list, the side-story list and the side-story invitation drawn off screen on a 1080 x 2340
+// phone in every language of the text table: the cells' looks by pixel probes, and every text shown in
+// the list's window readable and inside its box. A real tap on a level cell starts that level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +21,7 @@
 #include "game/GameFixture.h"
 #include "game/ScreenProbe.h"
 #include "screens/BranchItem.h"
+#include "screens/BranchTipView.h"
 #include "screens/BranchView.h"
 #include "screens/LevelView.h"
 
@@ -31,6 +32,10 @@ using engine::GameObject;
 using screenprobe::Describe;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
+
+const char* const kLanguages[] = {"english",    "japanese", "chinese",   "chinesetraditional",
+                                  "korean",     "french",   "german",    "russian",
+                                  "vietnamese", "italian",  "portuguese"};
 
 constexpr const char* kLevelCells = "LevelView(Clone)/Con/ScrollView/Viewport/Content/";
 
@@ -68,12 +73,12 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
 // The shown texts of the screen that lie within the list's window, or outside the list altogether.
 std::vector<engine::Text*> VisibleTexts(GameObject* root) {
     engine::Transform* viewport = root->transform()->Find("Con/ScrollView/Viewport");
-    const engine::Rect window = RectOf(viewport);
+    const engine::Rect window = viewport ? RectOf(viewport) : engine::Rect{};
     std::vector<engine::Text*> shown;
     for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false)) {
         if (!text->Enabled() || !text->gameObject()->ActiveInHierarchy() || text->PlainText().empty())
             continue;
-        const bool inList = text->transform()->IsChildOf(viewport);
+        const bool inList = viewport && text->transform()->IsChildOf(viewport);
         if (!inList || Inside(RectOf(text->transform()), window)) shown.push_back(text);
     }
     return shown;
@@ -105,8 +110,8 @@ protected:
     }
 };
 
-TEST_F(ListScreenShot, TheLevelListShowsNumberedCardsTheGoldenCurrentOneAndLocksInEnglishAndJapanese) {
-    for (const char* language : {"english", "japanese"}) {
+TEST_F(ListScreenShot, TheLevelListShowsNumberedCardsTheGoldenCurrentOneAndLocksInEveryLanguage) {
+    for (const char* language : kLanguages) {
         SCOPED_TRACE(language);
         LevelView* view = UIManager::OpenWindow<LevelView>();
         ASSERT_NE(view, nullptr);
@@ -131,13 +136,12 @@ TEST_F(ListScreenShot, TheLevelListShowsNumberedCardsTheGoldenCurrentOneAndLocks
     }
 }
 
-TEST_F(ListScreenShot,
-       TheSideStoryListShowsPicturesProgressTheFinishedSealAndComingSoonInEnglishAndJapanese) {
+TEST_F(ListScreenShot, TheSideStoryListShowsPicturesProgressTheFinishedSealAndComingSoonInEveryLanguage) {
     UserData& user = UserData::Single();
     user.GetBranchByIndex(1)->CurrentLevelIndex = 2;
     user.GetBranchByIndex(2)->Finished = true;
     user.SaveBranchInfo();
-    for (const char* language : {"english", "japanese"}) {
+    for (const char* language : kLanguages) {
         SCOPED_TRACE(language);
         BranchView* view = UIManager::OpenWindow<BranchView>();
         ASSERT_NE(view, nullptr);
@@ -170,6 +174,33 @@ TEST_F(ListScreenShot,
         }
         CheckTexts(view->gameObject(), shot);
         UIManager::CloseWindow<BranchView>(false);
+    }
+}
+
+TEST_F(ListScreenShot, TheSideStoryInvitationShowsItsPictureNameAndPlayButtonInEveryLanguage) {
+    UserData::Single().GetBranchByIndex(2)->CurrentLevelIndex = 1;
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        BranchTipView* tip = UIManager::OpenWindow<BranchTipView>(-1, {1004, 2});
+        ASSERT_NE(tip, nullptr);
+        Relabel(tip->gameObject(), language);
+        if (const BranchTemplate* story = BranchTemplate::Tem("2"))
+            LocalizatioTex::SetTex(tip->NameTxt.Get(), Common::GetString(story->NameId, language), language);
+        Frames(1);
+        Shot shot(std::string("SideStoryInvitation_") + language);
+        ASSERT_TRUE(shot.Draw());
+        // The picture of the side story's second level: a cauldron on a lilac wall.
+        const engine::Rect picture = RectOf(tip->Icon->transform());
+        const Color32 wall{232, 184, 216, 255};
+        EXPECT_GT(shot.Share(screenprobe::Part(picture, 0.05f, 0.85f, 0.2f, 0.95f), wall, 20), 0.6f)
+            << Describe(shot.Ground(picture)) << " " << shot.Save();
+        const std::vector<engine::Text*> texts = VisibleTexts(tip->gameObject());
+        EXPECT_EQ(texts.size(), 4u) << "title, name, progress and the play button";
+        for (engine::Text* text : texts)
+            EXPECT_TRUE(shot.Readable(*text))
+                << text->gameObject()->name << " '" << text->PlainText() << "' " << shot.Save();
+        UIManager::CloseWindow<BranchTipView>(true);
+        Frames(1);
     }
 }
 
