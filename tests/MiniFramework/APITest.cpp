@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/BlackView.h"
@@ -12,10 +14,15 @@
 #include "MiniFramework/UIManager.h"
 #include "data/Define.h"
 #include "data/UserData.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "engine/world/Camera.h"
 #include "screens/DressSceneController.h"
+#include "services/CrossPromoInterface.h"
+#include "services/CrossPromoView.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -124,6 +131,79 @@ TEST_F(APITest, TheConsentPageReportsARunningLevelAsLeftButNotAnEndedOne) {
         Frames(1);
         EXPECT_EQ(ActiveScene(), "GDPR");
     }
+}
+
+// A channel view that is ready or not and keeps what it was asked to show.
+class RecordingCrossPromo : public CrossPromoInterface {
+public:
+    explicit RecordingCrossPromo(bool ready) : ready_(ready) {}
+    bool IsReady() override { return ready_; }
+    void Show(float x, float y, float width, float height, float rotation) override {
+        shown.push_back({x, y, width, height, rotation});
+    }
+    void Hide() override {}
+    void ShowFeedList(float, float, float, float, const std::string&) override {}
+    void HideFeedList() override {}
+    std::vector<std::array<float, 5>> shown;
+
+private:
+    bool ready_;
+};
+
+class CrossPromoShowTest : public APITest {
+protected:
+    void SetUp() override {
+        APITest::SetUp();
+        engine::Screen::SetResolution(1000, 2000);
+        CrossPromoView::ResetStatics();
+        UserData::CrossPos = 0;
+    }
+    void TearDown() override {
+        CrossPromoView::ResetStatics();
+        APITest::TearDown();
+    }
+    // An object drawn at the screen point (pixels from the bottom left), through the UI camera when
+    // there is one.
+    static engine::Transform* At(const char* name, engine::Vector3 screen) {
+        engine::Transform* t = engine::GameObject::New(name)->transform();
+        const engine::Camera* camera = UIManager::UiCamera();
+        t->SetPosition(camera ? camera->ScreenToWorldPoint(screen) : screen);
+        return t;
+    }
+    static void ShowAt(int pos) {
+        engine::Transform* tran = At("tran", {250, 500, 0});
+        tran->SetEulerAngles({0, 0, 30});
+        MiniFramework::API::ShowNewCrossForCenterBottomHop(pos, tran, At("a", {100, 100, 0}),
+                                                           At("b", {400, 100, 0}), At("c", {100, 300, 0}));
+    }
+};
+
+TEST_F(CrossPromoShowTest, AReadyViewShowsOverItsPlaceAndEveryShowIsReported) {
+    ShowAt(4);  // no holder: nothing, not even a report
+    EXPECT_EQ(UserData::CrossPos, 0);
+
+    CrossPromoView::Init();
+    ShowAt(5);  // a holder without a view is not ready: only the report
+    EXPECT_EQ(UserData::CrossPos, 5);
+
+    auto view = std::make_unique<RecordingCrossPromo>(true);
+    RecordingCrossPromo* recorded = view.get();
+    CrossPromoView::_instance->_crossPromoImpl = std::move(view);
+    ShowAt(6);
+    EXPECT_EQ(UserData::CrossPos, 6);
+    ASSERT_EQ(recorded->shown.size(), 1u);
+    const std::array<float, 5>& s = recorded->shown[0];
+    EXPECT_FLOAT_EQ(s[0], 0.25f);   // centre x as a share of the width
+    EXPECT_FLOAT_EQ(s[1], 0.25f);   // and y of the height
+    EXPECT_FLOAT_EQ(s[2], 300.0f);  // a to b
+    EXPECT_FLOAT_EQ(s[3], 200.0f);  // a to c
+    EXPECT_NEAR(s[4], -30.0f, 1e-3f);
+
+    // Bought away, adverts show no promotion either.
+    UserData::Single().RemoveAds();
+    ShowAt(7);
+    EXPECT_EQ(recorded->shown.size(), 1u);
+    EXPECT_EQ(UserData::CrossPos, 6);
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ TEST_F(HomeViewTest, ThePlayButtonShowsTheCurrentLevelAndStartsIt) {
         EXPECT_EQ(UserData::Single().CurrLevel(), c.current);
         engine::SceneManager::LoadScene("DressScene");
         Frames(1);
+        // The next case opens a home screen of its own for its levels.
+        UIManager::CloseWindow<HomeView>(true);
+        Frames(1);
     }
 }
 
