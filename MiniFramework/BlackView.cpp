@@ -17,7 +17,10 @@ void BlackView::Init(const ViewArgs& args) {
         engine::Debug::LogError("BlackView.Init needs a bool: true fades the cover out");
         return;
     }
-    if (!*fade || !BG) return;
+    if (!BG) return;
+    // A faded cover stays in place but must not catch the pointer, or nothing under it can be dragged.
+    BG->raycastTarget = !*fade;
+    if (!*fade) return;
     engine::Ref<engine::Image> bg = BG;
     engine::Tweens::To([bg] { return bg ? bg->color : engine::Color::Clear(); },
                        [bg](engine::Color c) {

@@ -6,6 +6,8 @@
 #include "screens/BranchView.h"
 #include "screens/ButtonSoundEffect.h"
 #include "screens/CoinNotEnoughView.h"
+#include "screens/DecorationView.h"
+#include "screens/DressSceneController.h"
 #include "screens/GameOverView.h"
 #include "screens/GiftTipTestView.h"
 #include "screens/GiftTipView.h"
@@ -46,4 +48,6 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<BranchView>();
     ComponentRegistry::Register<BranchItem>();
     ComponentRegistry::Register<BranchTipView>();
+    ComponentRegistry::Register<DressSceneController>();
+    ComponentRegistry::Register<DecorationView>();
 }

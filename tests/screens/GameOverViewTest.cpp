@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "screens/RelifeView.h"
+#include "screens/StaminaTipView.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ TEST_F(GameOverViewTest, UnderTheStaminaRuleShowsWhatIsLeftAndAnEmptyStockGoesHo
         }
         Seconds(3.1f);
         Frames(1);
-        EXPECT_EQ(CooldownManager::NeedShowSupplementTip, c.home);
+        // At home the home screen shows the stamina popup the empty stock asked for.
+        EXPECT_EQ(CooldownManager::NeedShowSupplementTip || UIManager::IsActiveWindow<StaminaTipView>(),
+                  c.home);
         engine::Scene* scene = engine::SceneManager::GetActiveScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->Name() == "DressScene", c.home);

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "screens/GameOverView.h"
+#include "screens/StaminaTipView.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(RelifeViewTest, DeclineWithTheStaminaEmptyGoesHomeInsteadOfReplaying) {
     Seconds(3.2f);
     Click("RelifeView(Clone)/Thanks");
     Frames(1);
-    EXPECT_TRUE(CooldownManager::NeedShowSupplementTip);
+    EXPECT_TRUE(CooldownManager::NeedShowSupplementTip || UIManager::IsActiveWindow<StaminaTipView>());
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "DressScene");
     EXPECT_TRUE(startTags.empty());
 }

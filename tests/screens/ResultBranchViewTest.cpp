@@ -92,8 +92,11 @@ TEST_F(ResultBranchViewTest, ASideStoryPlayedFromItsStartFillsItsBarAndEndsWithF
     }
     Click(std::string(kView) + "btns/Finished");
     Frames(1);
-    EXPECT_TRUE(ActionMap::IsFinishedFlag);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "DressScene");
+    // The home scene read the flag: it opened the side-story list instead of the home screen.
+    EXPECT_FALSE(ActionMap::IsFinishedFlag);
+    EXPECT_NE(UIManager::Find("BranchView"), nullptr);
+    EXPECT_EQ(UIManager::Find("HomeView"), nullptr);
 }
 
 TEST_F(ResultBranchViewTest, AReplayOfACompletedSideStoryShowsTheDetectiveAndMovesNoBar) {
