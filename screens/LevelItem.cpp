@@ -85,6 +85,7 @@ void LevelItem::Hide() {
 }
 
 void LevelItem::OnClick(engine::GameObject*) {
+    if (starting_) return;
     UserData& user = UserData::Single();
     if (Index > user.MaxUnlockLevel()) {
         MessageBox::Create(Common::GetString("10016"));
@@ -101,8 +102,10 @@ void LevelItem::OnClick(engine::GameObject*) {
         return;
     }
     const int id = Index;
-    auto start = [id](bool present) {
+    engine::Ref<LevelItem> self(this);
+    auto start = [id, self](bool present) {
         if (!present) return;
+        if (LevelItem* cell = self.Get()) cell->starting_ = true;
         UserData& data = UserData::Single();
         data.SetCurrLevel(id);
         data.InitRandomStory();

@@ -33,4 +33,6 @@ public:
 private:
     void StopPulse();
     bool pulsing_ = false;
+    // The level was started from this cell; the scene change is under way and further taps are ignored.
+    bool starting_ = false;
 };

@@ -91,9 +91,11 @@ TEST_F(LevelViewTest, TappingAnEarlierLevelMakesItCurrentRefillsTheReplayListAnd
     ASSERT_NE(Open(), nullptr);
     bus.clear();
     Click(Cell(1003));
+    Click(Cell(1003));
     EXPECT_EQ(UserData::Single().CurrLevel(), 1003);
     EXPECT_FALSE(UserData::Single().GetRandomStoryList().empty());
-    EXPECT_EQ(bus, (std::vector<std::string>{"GAME_START_YK_TAG 6", "HOME_CROSS 1 true"}));
+    EXPECT_EQ(bus, (std::vector<std::string>{"GAME_START_YK_TAG 6", "HOME_CROSS 1 true"}))
+        << "a second tap starts nothing";
     EXPECT_EQ(UserData::currType, UserData::GameStartType::LEVEL_SELECT);
     Frames(2);
     EXPECT_EQ(ActiveScene(), "GameScene");
