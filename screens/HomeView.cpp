@@ -10,6 +10,7 @@
 #include "MiniFramework/API.h"
 #include "MiniFramework/MessageBox.h"
 #include "MiniFramework/MsgHandle.h"
+#include "MiniFramework/StaticUtils.h"
 #include "MiniFramework/UIManager.h"
 #include "data/Common.h"
 #include "data/CooldownManager.h"
@@ -276,6 +277,10 @@ void HomeView::Close() {
     SendCross(kHomeSlot, false);
     SendCross(kSettingSlot, true);
     BaseView::Close();
+}
+
+void HomeView::Delay() {
+    StaticUtils::DelayToDo(this, 1.0f, [] { UIManager::CloseWindow<HomeView>(false); });
 }
 
 void HomeView::RefreshLevel() {

@@ -110,6 +110,8 @@ public:
     void OnOppoTip() {}
     void LoadingCloseShowCrossPromo() {}
     void OnCloseStaminaTip() {}
+    // Hides the home screen a second later, keeping it.
+    void Delay();
 
     void Awake() override;
     void Update() override;

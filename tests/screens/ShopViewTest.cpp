@@ -109,7 +109,9 @@ TEST_F(ShopViewTest, ADeliveredPurchaseGrantsAnnouncesAndClosesTheStore) {
         Frames(1);
         EXPECT_FALSE(Alive());
         EXPECT_FALSE(Ui("ShopView(Clone)"));
-        EXPECT_TRUE(log.Contains(engine::LogType::Error, "HomeView")) << "the home hub is not built yet";
+        EXPECT_NE(UIManager::Find("HomeView"), nullptr) << "the store hands back to the home hub";
+        UIManager::CloseAllWindows(true);
+        Frames(1);
     }
 }
 
