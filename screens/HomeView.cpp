@@ -32,6 +32,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Texture2D.h"
 #include "native/ZRNative.h"
+#include "screens/DressSceneController.h"
 #include "screens/GoldView.h"
 #include "screens/LevelView.h"
 #include "screens/NewDressUpView.h"
@@ -379,8 +380,10 @@ void HomeView::OnDecoration() {
     UserData& user = UserData::Single();
     if (user.GuideActive()) user.SetGuideActive(false);
     popupnodes::SetShown(DecorationGuidNode.Get(), false);
-    // The furnishing screen comes with the home scene's way into a floor; until then the player stays here.
-    engine::Debug::LogError(std::string(kName) + ": the furnishing screen is not built yet");
+    if (DressSceneController* house = DressSceneController::Instanse())
+        house->IntoDressByFloorNumber();
+    else
+        engine::Debug::LogError(std::string(kName) + ": no home scene to furnish; the player stays here");
 }
 
 void HomeView::OnRank() {

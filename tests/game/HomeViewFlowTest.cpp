@@ -14,6 +14,7 @@
 #include "engine/platform/DesktopPanels.h"
 #include "game/GameFixture.h"
 #include "game/LevelStart.h"
+#include "screens/DecorationView.h"
 #include "screens/HomeView.h"
 #include "screens/RemunerationView.h"
 
@@ -55,6 +56,23 @@ TEST_F(HomeViewFlow, ThePlayButtonOfTheHomeSceneStartsTheCurrentLevel) {
     ASSERT_TRUE(LoadScene("DressScene"));
     if (!UIManager::GetWindow<HomeView>()) UIManager::OpenWindow<HomeView>();
     PlayFromHome(1002);
+}
+
+TEST_F(HomeViewFlow, TheFurnishingEntryLeavesTheHomeScreenForTheFurnishingScreenOnce) {
+    UserData::Single().SetMaxUnlockLevel(1006);
+    UserData::Single().SetCurrLevel(1006);
+    UserData::Single().SetGuideActive(true);
+    ASSERT_TRUE(LoadScene("DressScene"));
+    ASSERT_TRUE(WaitForHome()) << ErrorText();
+    ASSERT_TRUE(Tap("UiRoot/HomeView(Clone)/DecorationButton")) << TapError();
+    Frames(1);
+    EXPECT_FALSE(UserData::Single().GuideActive()) << "the furnishing guide is done with";
+    EXPECT_EQ(UIManager::GetWindow<HomeView>(), nullptr);
+    // The furnishing screen has no template yet: asked for by class, it is logged as missing.
+    bool asked = UIManager::GetWindow<DecorationView>() != nullptr;
+    for (const std::string& line : LoggedErrors())
+        asked = asked || line.find("DecorationView") != std::string::npos;
+    EXPECT_TRUE(asked) << ErrorText();
 }
 
 TEST_F(HomeViewFlow, TheWinOfTheFirstStorysLastLevelLeadsHomeAndPlayGoesOn) {
