@@ -93,6 +93,17 @@ void Map::LoadRoom(int levelId, bool runIt, std::function<void(engine::Transform
     });
 }
 
+bool Map::HasStage(int levelId) {
+    UserData& user = UserData::Single();
+    if (levelId == -1) levelId = user.CurrLevel();
+    const LevelResourceTemplate* row = LevelResourceTemplate::Tem(levelId);
+    if (!row) return false;
+    const int index = UserData::SexualLevelTest == 1 ? row->ResourceIndex : row->ResourceIndex_b;
+    if (!engine::Resources::Exists(RoomPath(index))) return false;
+    ReadDocument();
+    return MiniFramework::LevelScript::FindLevel(JsonDic, index) != nullptr;
+}
+
 void Map::CheckAndLoadRes(int, const std::function<void(bool)>& success) {
     if (success) success(true);
 }

@@ -32,6 +32,11 @@ public:
     void CheckAndLoadRes(int levelId, const std::function<void(bool)>& success);
     void Reset();
 
+    // Whether the level can be put on stage: its row, its room and its script exist (-1: the player's
+    // current story level). Entry points ask first, so a level whose content is not shipped is never
+    // started into an empty scene.
+    static bool HasStage(int levelId);
+
     static void ResetStatics();
 
     void Awake() override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MiniFramework/API.h"
+#include "MiniFramework/Map.h"
 #include "MiniFramework/MessageBox.h"
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/StaticUtils.h"
@@ -337,6 +338,11 @@ void HomeView::RefreshGuideView() {
 
 void HomeView::OnStartGame() {
     if (StaminaRuleOn() && CooldownManager::CheckStaminaEmpty()) return;
+    // A level whose stage is not shipped would open an empty scene with no way back.
+    if (!Map::HasStage(-1)) {
+        MessageBox::Create(Common::GetString("10053"));
+        return;
+    }
     if (UserData::Single().MaxUnlockLevel() > 1001) {
         MsgHandle::Instance().Dispatcher(Define::Msg::GAME_START_YK_TAG, UserData::GameStartType::HOME_START);
         UserData::Single().SendGameStartYk(0);

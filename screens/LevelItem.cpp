@@ -101,6 +101,11 @@ void LevelItem::OnClick(engine::GameObject*) {
         UIManager::OpenWindow<HomeView>();
         return;
     }
+    // A level whose stage is not shipped would open an empty scene with no way back.
+    if (!Map::HasStage(Index)) {
+        MessageBox::Create(Common::GetString("10053"));
+        return;
+    }
     const int id = Index;
     engine::Ref<LevelItem> self(this);
     auto start = [id, self](bool present) {

@@ -176,6 +176,31 @@ TEST_F(MapTest, ABrokenLevelIsLoggedAndLeavesTheStageAsItWas) {
     }
 }
 
+TEST_F(MapTest, HasStageAsksForTheRowTheRoomAndTheScriptWithoutLoggingOrPlacingAnything) {
+    struct Case {
+        const char* name;
+        int id;
+        bool present;
+    };
+    const Case cases[] = {
+        {"all there", 1001, true},
+        {"its stage by the level table", 1005, true},
+        {"-1 is the current level", -1, true},
+        {"no room", 1002, false},
+        {"no script", 1003, false},
+        {"no row", 2999, false},
+    };
+    UserData::Single().SetCurrLevel(1005);
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Map::HasStage(c.id), c.present);
+    }
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "Map: level")) << "asking is not loading";
+    EXPECT_EQ(OnStage(), "");
+    EXPECT_FALSE(UIManager::IsActiveWindow<MainView>());
+}
+
 TEST_F(MapTest, ResetPutsActorsAndTheMapCameraBackToTheirStart) {
     engine::GameObject* lens = engine::GameObject::New("MapCamera");
     lens->AddComponent<engine::Camera>();

@@ -101,6 +101,19 @@ TEST_F(HomeViewTest, ThePlayButtonShowsTheCurrentLevelAndStartsIt) {
     }
 }
 
+TEST_F(HomeViewTest, PlayOnALevelWhoseStageIsNotShippedSaysComingSoonAndStays) {
+    Levels(1005, 1004);
+    starts.clear();
+    ASSERT_NE(Open(), nullptr);
+    const std::string scene = ActiveScene();
+    Click(std::string(kHome) + "ClickArea");
+    EXPECT_EQ(adverttest::Toasts(), std::vector<std::string>{"Coming Soon"});
+    EXPECT_TRUE(starts.empty());
+    EXPECT_NE(Home(), nullptr);
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), scene);
+}
+
 TEST_F(HomeViewTest, TheShippedEditionShowsOnlyItsEntriesAndTheEntriesComeWithTheirLevels) {
     struct Case {
         int maxUnlock;

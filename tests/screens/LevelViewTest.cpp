@@ -85,6 +85,17 @@ TEST_F(LevelViewTest, ALockedCellOnlySaysSoWithOrWithoutTheStaminaRule) {
     }
 }
 
+TEST_F(LevelViewTest, AnUnlockedLevelWhoseStageIsNotShippedSaysComingSoonAndStartsNothing) {
+    Levels(1012, 1010);
+    ASSERT_NE(Open(), nullptr);
+    bus.clear();
+    Click(Cell(1005));
+    EXPECT_EQ(adverttest::Toasts(), std::vector<std::string>{"Coming Soon"});
+    EXPECT_TRUE(bus.empty());
+    EXPECT_EQ(UserData::Single().CurrLevel(), 1010);
+    EXPECT_TRUE(UIManager::IsActiveWindow<LevelView>());
+}
+
 TEST_F(LevelViewTest, TappingAnEarlierLevelMakesItCurrentRefillsTheReplayListAndStartsIt) {
     Levels(1012, 1010);
     UserData::Single().ClearRandomStory();
