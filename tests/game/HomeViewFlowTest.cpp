@@ -104,12 +104,16 @@ TEST_F(HomeViewFlow, TheWinOfTheFirstStorysLastLevelLeadsHomeAndPlayGoesOn) {
     EXPECT_EQ(UserData::Single().CurrLevel(), 1004);
     ASSERT_TRUE(WaitForHome()) << ErrorText();
     ASSERT_TRUE(Tap(kPlay)) << TapError();
+    if (!Map::HasStage(1004)) {
+        // The second story's stages are not shipped yet: the home says so and stays.
+        Frames(5);
+        EXPECT_EQ(Active(), "DressScene");
+        EXPECT_NE(UIManager::GetWindow<HomeView>(), nullptr);
+        return;
+    }
     ASSERT_TRUE(RunUntil([] { return Active() == "GameScene"; }, 10)) << ErrorText();
     Frames(2);
-    // The second story's rooms are not drawn yet: the level scene asks for level 1004 and says so.
-    const bool started = Map::currRoomId == 1004;
-    const std::string errors = ErrorText();
-    EXPECT_TRUE(started || errors.find("level 1004") != std::string::npos) << errors;
+    EXPECT_EQ(Map::currRoomId, 1004);
 }
 
 }  // namespace
