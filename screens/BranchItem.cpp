@@ -5,6 +5,7 @@
 #include "MiniFramework/API.h"
 #include "MiniFramework/ActionMap.h"
 #include "MiniFramework/EventHandle.h"
+#include "MiniFramework/Map.h"
 #include "MiniFramework/MessageBox.h"
 #include "MiniFramework/MsgHandle.h"
 #include "data/Branch.h"
@@ -148,6 +149,11 @@ void BranchItem::OnIntoLevel(engine::GameObject*) {
     }
     // A side story without a level to play would start nothing sensible after the video.
     if (!branchcells::SetBranchPosition(Index)) return;
+    // A side story whose stages are not shipped would open an empty scene with no way back.
+    if (!Map::HasStage(ActionMap::BranchLevelId)) {
+        MessageBox::Create(Common::GetString("10053"));
+        return;
+    }
     IsClick = true;
     engine::Ref<BranchItem> self(this);
     AdsManager::ShowRewardBranchAds(

@@ -107,17 +107,18 @@ TEST_F(BranchViewTest, ProgressAtTheSecondOfThreeLevelsAndAfterCompletion) {
 }
 
 TEST_F(BranchViewTest, AWatchedVideoStartsTheSideStorysNextLevel) {
-    Progress(2, 1, false);
+    Progress(1, 1, false);
     ASSERT_NE(Open(), nullptr);
     adverttest::ScriptVideo(Native(), liststest::kWatched);
     bus.clear();
-    Click(std::string(kList) + "2/BG");
-    EXPECT_EQ(ActionMap::BranchIndex, 2);
+    Click(std::string(kList) + "1/BG");
+    EXPECT_EQ(ActionMap::BranchIndex, 1);
     EXPECT_EQ(ActionMap::BranchLevelIndex, 1);
-    EXPECT_EQ(ActionMap::BranchLevelId, 2005);
+    EXPECT_EQ(ActionMap::BranchLevelId, 2002);
     EXPECT_FALSE(ActionMap::IsInBranch) << "nothing starts before the video's end";
     Frames(5);
-    EXPECT_EQ(bus, std::vector<std::string>{"GAME_START_YK_TAG 12"});
+    ASSERT_FALSE(bus.empty());
+    EXPECT_EQ(bus.front(), "GAME_START_YK_TAG 12") << "then the level's own messages";
     EXPECT_TRUE(ActionMap::IsInBranch);
     EXPECT_EQ(ActiveScene(), "GameScene");
     EXPECT_EQ(Native().CountOf(ARDEO::SHOW_REWARDED_VIDEO), 1);
@@ -139,16 +140,27 @@ TEST_F(BranchViewTest, AVideoClosedEarlyOrNotAvailableStartsNothingAndTheCellWor
         BranchView* view = Open();
         ASSERT_NE(view, nullptr);
         adverttest::ScriptVideo(Native(), c.replies, c.ready);
-        Click(std::string(kList) + "3/BG");
+        Click(std::string(kList) + "1/BG");
         Frames(5);
         EXPECT_EQ(adverttest::Toasts(), std::vector<std::string>{c.toast});
-        EXPECT_FALSE(view->ItemList[2]->IsClick);
+        EXPECT_FALSE(view->ItemList[0]->IsClick);
         EXPECT_FALSE(ActionMap::IsInBranch);
-        EXPECT_EQ(ActionMap::BranchLevelId, 2007) << "the position stays set";
+        EXPECT_EQ(ActionMap::BranchLevelId, 2001) << "the position stays set";
         EXPECT_EQ(ActiveScene(), engine::SceneManager::GetActiveScene()->Name());
         EXPECT_NE(ActiveScene(), "GameScene");
         Restart(2340);
     }
+}
+
+TEST_F(BranchViewTest, ASideStoryWhoseStagesAreNotShippedSaysComingSoonAndAsksForNoVideo) {
+    ASSERT_NE(Open(), nullptr);
+    adverttest::ScriptVideo(Native(), liststest::kWatched);
+    Click(std::string(kList) + "2/BG");
+    Frames(5);
+    EXPECT_EQ(adverttest::Toasts(), std::vector<std::string>{"Coming Soon"});
+    EXPECT_EQ(Native().CountOf(ARDEO::SHOW_REWARDED_VIDEO), 0);
+    EXPECT_FALSE(ActionMap::IsInBranch);
+    EXPECT_NE(ActiveScene(), "GameScene");
 }
 
 TEST_F(BranchViewTest, ASecondTapWhileTheVideoIsPendingOnlyShowsTheToast) {
