@@ -98,9 +98,5 @@ void BranchView::RefreshDressItem(IBaseItem* cell, int index) {
 
 void BranchView::OnClose(engine::GameObject*) {
     UIManager::CloseWindow<BranchView>(false);
-    MsgHandle& bus = MsgHandle::Instance();
-    bus.Dispatcher(Define::Msg::HOME_CROSS, kCrossSlot, true);
-    bus.Dispatcher(Define::Msg::GUIDE_SHOW, true);
-    bus.Dispatcher(Define::Msg::SHOW_OR_SHIDE_GOLD, true);
-    UIManager::OpenWindow<HomeView>();
+    HomeView::BackFromList(kCrossSlot);
 }

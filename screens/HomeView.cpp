@@ -2,9 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "MiniFramework/API.h"
@@ -31,7 +28,6 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/world/Texture2D.h"
 #include "native/ZRNative.h"
 #include "screens/DressSceneController.h"
 #include "screens/GoldView.h"
@@ -50,7 +46,6 @@ using MiniFramework::MsgHandle;
 namespace {
 
 constexpr const char* kName = "HomeView";
-constexpr const char* kShareTexture = "ShareIcon";
 constexpr const char* kShareText = "10025";
 constexpr int kConsentSettingsPage = 3;
 
@@ -63,21 +58,6 @@ void SendCross(int slot, bool active) {
 
 engine::Toggle* ToggleAt(engine::Transform* root, const std::string& path) {
     return popupnodes::Part<engine::Toggle>(root, path, kName);
-}
-
-// The picture is written beside its place first, so a failed write never leaves half of it there.
-bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string partial = path + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, path, ec);
-    if (ec) std::filesystem::remove(partial, ec);
-    return std::filesystem::exists(path, ec);
 }
 
 }  // namespace
@@ -396,24 +376,17 @@ void HomeView::OnRank() {
     engine::NativePlatform::Games().ShowLeaderboardUI();
 }
 
+void HomeView::BackFromList(int crossSlot) {
+    MsgHandle& bus = MsgHandle::Instance();
+    bus.Dispatcher(Define::Msg::HOME_CROSS, crossSlot, true);
+    bus.Dispatcher(Define::Msg::GUIDE_SHOW, true);
+    bus.Dispatcher(Define::Msg::SHOW_OR_SHIDE_GOLD, true);
+    UIManager::OpenWindow<HomeView>();
+}
+
 void HomeView::OnShare() {
-    const std::string path = Common::GetShareIconPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        std::shared_ptr<engine::Texture2D> icon = engine::Resources::Load<engine::Texture2D>(kShareTexture);
-        if (!icon) {
-            engine::Debug::LogError(std::string(kName) + ": no built-in texture " + kShareTexture +
-                                    ", nothing to share");
-            return;
-        }
-        const bool written = WriteWhole(path, icon->EncodeToPNG());
-        icon.reset();
-        if (!written) {
-            engine::Debug::LogError(std::string(kName) + ": could not write the share picture to " + path);
-            return;
-        }
-    }
-    NCUtils::ShareMore(Common::GetString(kShareText), Common::AppStoreLink(), path);
+    const std::string path = NCUtils::SharePicture(kName);
+    if (!path.empty()) NCUtils::ShareMore(Common::GetString(kShareText), Common::AppStoreLink(), path);
 }
 
 void HomeView::OnOpenUrl(const std::string& name) {

@@ -103,6 +103,9 @@ public:
     void OnGdpr(bool isOn);
     // The consent scene at its settings page: the privacy entry of editions outside the domestic one.
     static void OpenConsentPage();
+    // A list screen gives way to the home screen: its cross-promotion slot, the guide and the coin counter
+    // come back, then the home screen opens. The list has closed itself first.
+    static void BackFromList(int crossSlot);
 
     // Told of every HOME_CROSS change while the screen is open; nothing to do on this screen.
     void OnHomeCrossActive() {}

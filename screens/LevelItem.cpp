@@ -91,14 +91,10 @@ void LevelItem::OnClick(engine::GameObject*) {
         MessageBox::Create(Common::GetString("10016"));
         return;
     }
-    MsgHandle& bus = MsgHandle::Instance();
     if (UserData::stamina_cooldown == 1 && CooldownManager::CheckStaminaEmpty()) {
         CooldownManager::NeedShowSupplementTip = true;
         UIManager::CloseWindow<LevelView>(false);
-        bus.Dispatcher(Define::Msg::HOME_CROSS, LevelView::kCrossSlot, true);
-        bus.Dispatcher(Define::Msg::GUIDE_SHOW, true);
-        bus.Dispatcher(Define::Msg::SHOW_OR_SHIDE_GOLD, true);
-        UIManager::OpenWindow<HomeView>();
+        HomeView::BackFromList(LevelView::kCrossSlot);
         return;
     }
     // A level whose stage is not shipped would open an empty scene with no way back.

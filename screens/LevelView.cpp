@@ -100,11 +100,7 @@ void LevelView::RefreshDressItem(IBaseItem* cell, int levelId) {
 
 void LevelView::OnClose(engine::GameObject*) {
     UIManager::CloseWindow<LevelView>(false);
-    MsgHandle& bus = MsgHandle::Instance();
-    bus.Dispatcher(Define::Msg::HOME_CROSS, kCrossSlot, true);
-    bus.Dispatcher(Define::Msg::GUIDE_SHOW, true);
-    bus.Dispatcher(Define::Msg::SHOW_OR_SHIDE_GOLD, true);
-    UIManager::OpenWindow<HomeView>();
+    HomeView::BackFromList(kCrossSlot);
 }
 
 void LevelView::OnDestroy() {

@@ -1,10 +1,7 @@
 #include "screens/ResultViewBase.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "MiniFramework/EventHandle.h"
@@ -23,7 +20,6 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/world/Texture2D.h"
 #include "native/ZRNative.h"
 #include "screens/GoldView.h"
 #include "services/AdsManager.h"
@@ -40,21 +36,6 @@ engine::RectTransform* RectOf(engine::Transform* node) {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) LocalizatioTex::SetTex(text.Get(), value);
-}
-
-// Writes the bytes beside the path first, so that a failed write never leaves half a picture there.
-bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string partial = path + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, path, ec);
-    if (ec) std::filesystem::remove(partial, ec);
-    return std::filesystem::exists(path);
 }
 
 }  // namespace
@@ -197,22 +178,6 @@ void ResultViewBase::OnDouble(engine::GameObject*) {
 }
 
 void ResultViewBase::OnShare(engine::GameObject*) {
-    const std::string path = Common::GetShareIconPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        std::shared_ptr<engine::Texture2D> icon = engine::Resources::Load<engine::Texture2D>(kShareTexture);
-        if (!icon) {
-            engine::Debug::LogError(std::string(TypeName()) + ": no built-in texture " + kShareTexture +
-                                    ", nothing to share");
-            return;
-        }
-        const bool written = WriteFileWhole(path, icon->EncodeToPNG());
-        icon.reset();
-        if (!written) {
-            engine::Debug::LogError(std::string(TypeName()) + ": could not write the share picture to " +
-                                    path);
-            return;
-        }
-    }
-    NCUtils::ShareMore(Common::GetString(kShareText), "", path);
+    const std::string path = NCUtils::SharePicture(TypeName());
+    if (!path.empty()) NCUtils::ShareMore(Common::GetString(kShareText), "", path);
 }

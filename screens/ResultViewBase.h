@@ -25,7 +25,6 @@ public:
     static constexpr float kDoubleLockSeconds = 1.1f;
     static constexpr float kGoldTurnSeconds = 3.0f;
     static constexpr float kNotchDrop = 85.0f;
-    static constexpr const char* kShareTexture = "ShareIcon";
     static constexpr const char* kShareText = "10025";
 
     engine::Ref<engine::Text> goldTex;
