@@ -13,6 +13,7 @@
 #include "MiniFramework/MiniFrameworkComponents.h"
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/UIManager.h"
+#include "ScreenFixture.h"
 #include "data/CooldownManager.h"
 #include "data/Define.h"
 #include "data/GameDataComponents.h"
@@ -32,97 +33,29 @@
 #include "services/AdsManager.h"
 #include "services/PellwickHelper.h"
 #include "support/AdvertScript.h"
-#include "support/EngineFixture.h"
 
 namespace liststest {
 
 using MiniFramework::GllobalDelegate;
 using MiniFramework::MsgHandle;
+using screenstest::kClosedEarly;
+using screenstest::kWatched;
 
-// A rewarded video's native replies when it is watched to its end, and when it is closed before.
-inline const std::vector<int> kWatched = {ARDEO::REWARDED_VIDEO_START, ARDEO::REWARDED_VIDEO_REWARD,
-                                          ARDEO::REWARDED_VIDEO_CLOSE};
-inline const std::vector<int> kClosedEarly = {ARDEO::REWARDED_VIDEO_START, ARDEO::REWARDED_VIDEO_CLOSE};
-
-class NativeReplies : public engine::MonoBehaviour {
-public:
-    void Awake() override {
-        RegisterMessage(engine::NativeReplies::kMethod,
-                        [](const std::string& arg) { ARDEO::ZRNative::Instance().Native_Callback(arg); });
-    }
-};
-
-class ListScreens : public enginetest::EngineTest {
+class ListScreens : public screenstest::ScreenFixture {
 protected:
-    void SetUp() override { Start(2340); }
-    void TearDown() override { Stop(); }
-
-    void Start(int height) {
-        EngineTest::SetUp();
-        engine::Screen::SetResolution(1080, height);
-        MsgHandle::SetInstance(std::make_shared<MsgHandle>());
-        RegisterMiniFrameworkComponents();
-        RegisterScreensComponents();
-        RegisterGameDataComponents();
-        ResetStatics();
+    void SetUp() override {
+        ScreenFixture::SetUp();
         Define::Init();
-        auto library = std::make_unique<engine::ScriptedNativeLibrary>();
-        native_ = library.get();
-        engine::NativePlatform::Set(std::move(library));
-        engine::Network::SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        engine::GameObject::New(engine::NativeReplies::kReceiver)->AddComponent<NativeReplies>();
-        engine::GameObject::New("Ads")->AddComponent<AdsManager>();
-        ARDEO::ZRNative::Instance().Start();
         Record();
     }
-    void Stop() {
-        EngineTest::TearDown();
-        engine::Network::Reset();
-        engine::NativePlatform::Reset();
-        MsgHandle::SetInstance(nullptr);
-        ResetStatics();
-    }
-    // A fresh engine on another screen height.
-    void Restart(int height) {
-        Stop();
-        Start(height);
-    }
-    static void ResetStatics() {
-        UserData::Release();
+    void ResetStatics() override {
+        ScreenFixture::ResetStatics();
         UserData::stamina_cooldown = 0;
-        CooldownManager::NeedShowSupplementTip = false;
-        CooldownManager::CurrentStaminaCount = 0;
         ActionMap::ResetStatics();
         Map::ResetStatics();
-        AdsManager::ResetStatics();
         PellwickHelper::ResetStatics();
-        ARDEO::ZRNative::ResetInstance();
-    }
-
-    static engine::Transform* Ui(const std::string& path) {
-        engine::Transform* root = UIManager::UiRoot();
-        return root ? root->Find(path) : nullptr;
-    }
-    static bool Shown(const std::string& path) {
-        engine::Transform* node = Ui(path);
-        return node && node->gameObject()->ActiveInHierarchy();
-    }
-    static std::string TextAt(const std::string& path) {
-        engine::Transform* node = Ui(path);
-        auto* text = node ? node->gameObject()->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text() : "<no text at " + path + ">";
-    }
-    // Runs the tap handler bound to the object, as a click on it does.
-    static void Click(const std::string& path) {
-        engine::Transform* node = Ui(path);
-        ASSERT_NE(node, nullptr) << path;
-        auto* click = node->gameObject()->GetComponent<EventHandle::Click>();
-        ASSERT_NE(click, nullptr) << path << " takes no taps";
-        ASSERT_TRUE(click->callBack);
-        click->callBack(node->gameObject());
     }
     static std::string ActiveScene() { return engine::SceneManager::GetActiveScene()->Name(); }
-    engine::ScriptedNativeLibrary& Native() { return *native_; }
 
     // HOME_CROSS, SHOW_OR_SHIDE_GOLD, GUIDE_SHOW and GAME_START_YK_TAG as sent, e.g. "HOME_CROSS 1 false".
     std::vector<std::string> bus;
@@ -145,7 +78,6 @@ private:
                        bus.push_back("GAME_START_YK_TAG " + std::to_string(static_cast<int>(type)));
                    }));
     }
-    engine::ScriptedNativeLibrary* native_ = nullptr;
 };
 
 }  // namespace liststest

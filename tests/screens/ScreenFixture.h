@@ -108,6 +108,12 @@ protected:
         click->callBack(node->gameObject());
     }
     engine::ScriptedNativeLibrary& Native() { return *native_; }
+    // A fresh engine on another screen height.
+    void Restart(int screenHeight) {
+        TearDown();
+        screenHeight_ = screenHeight;
+        SetUp();
+    }
 
 private:
     int screenHeight_;
