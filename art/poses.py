@@ -4,9 +4,13 @@
 Each pose starts from the actor's own Actor_<Actor>.svg, element by element, and bends it: a limb is
 turned about its joint, the head tipped about the neck, a mouth or an arm redrawn in the same colours.
 Every element keeps its place in the drawing order, so a turned leg still tucks under the coat.
-The SVGs it writes are the sources; run it again only to redraw them all:
+The SVGs it writes are the sources; run it again only to redraw them:
 
-    python3 art/poses.py          # writes the frames, their .sprite.json and the clips' "frames"
+    python3 art/poses.py              # writes the frames, their .sprite.json and the clips' "frames"
+    python3 art/poses.py Nora Ben     # only these actors
+
+Each story's cast may live in a module of its own beside this one (art/poses_<story>.py), which
+imports this module's helpers and defines ACTORS (and SEQUENCES, if it has gestures of its own).
 """
 import json
 import math
@@ -1113,8 +1117,33 @@ SEQUENCES = {
 }
 
 
+def storyModules():
+    """The cast of every art/poses_<story>.py, merged into ACTORS and SEQUENCES."""
+    import importlib
+    import sys
+
+    sys.path.insert(0, HERE)
+    for name in sorted(os.listdir(HERE)):
+        if name.startswith("poses_") and name.endswith(".py"):
+            module = importlib.import_module(name[:-3])
+            for actor in module.ACTORS:
+                if actor in ACTORS:
+                    raise SystemExit(f"{name}: {actor} is drawn twice")
+            ACTORS.update(module.ACTORS)
+            SEQUENCES.update(getattr(module, "SEQUENCES", {}))
+
+
 def main():
+    import sys
+
+    storyModules()
+    wanted = sys.argv[1:]
+    unknown = [a for a in wanted if a not in ACTORS]
+    if unknown:
+        raise SystemExit(f"no such actor: {unknown}")
     for actor, draw in ACTORS.items():
+        if wanted and actor not in wanted:
+            continue
         poses = draw()
         with open(os.path.join(ART, f"Actor_{actor}.sprite.json")) as f:
             sidecar = f.read()

@@ -83,7 +83,7 @@ fx 1003b synth 0.35 sine 400-1250 fade 0 0.35 0.1 norm -5              # surpris
 fx 1003c synth 0.025 whitenoise vol 0.5 highpass 2800 fade 0 0.025 0.02 pad 0 0.06 repeat 9 norm -8  # nibbling
 arp 1003e 1.2 0.03 C5 E5 G5 C6                                         # a cheerful chord
 
-# The second story.
+# The side story of Woocraft.
 fx 1016a synth 0.04 sine 950 fade 0 0.04 0.03 pad 0 0.3 repeat 3 norm -6  # wooden marching
 arp 1016b 0.9 0.08 D6 A6                                               # an idea
 fx 1016c synth 0.08 sine 170 fade 0 0.08 0.07 pad 0 0.17 repeat 2 norm -3  # knocks
@@ -91,6 +91,13 @@ fx 1017a synth 0.8 sawtooth 115-170 tremolo 24 70 vol 0.5 lowpass 1400 fade 0.05
 arp 1017b 0.7 0.14 G5 C6                                               # ta-da
 fx 1017c synth 0.035 sine 1500 fade 0 0.035 0.03 pad 0 0.22 repeat 4 norm -8  # light taps
 fx 1018a synth 1.5 sine 440 sine 880 sine 1320 remix - fade 0 1.5 1.45 norm -4  # the tower bell
+
+# Each story's own sounds, one file per story (art/sounds/<story>.sh), made with the helpers above.
+for story in "$(dirname "$0")"/sounds/*.sh; do
+    [ -e "$story" ] || continue
+    # shellcheck disable=SC1090
+    . "$story"
+done
 
 # The music: four chords of two seconds, played as a rising and then a falling arpeggio.
 bar() {  # bar FILE BASS NOTE... (eight notes, a quarter of a second apart, the bass on 1 and 3)
