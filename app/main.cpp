@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "MiniFramework/API.h"
 #include "app/GameSetup.h"
+#include "base/SettingReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Debug.h"
@@ -41,7 +43,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "snoopwell: %s\nusage: snoopwell [--headless] [--data-dir DIR] [--screen WxH] [--seconds S] "
-                 "[--script FILE] [--screenshot FILE] [--log] [--scene NAME]\n",
+                 "[--script FILE] [--screenshot FILE] [--log] [--scene NAME] [--language NAME]\n",
                  why);
     return 2;
 }
@@ -95,6 +97,13 @@ int main(int argc, char** argv) {
                 for (const std::string& name : scenes) known += (known.empty() ? "" : ", ") + name;
                 return Usage(("unknown scene " + opt.scene + " (the scenes are " + known + ")").c_str());
             }
+        } else if (a == "--language") {
+            // The game in another language than the build's, for a look at its texts.
+            std::optional<ARDEO::SystemLanguage> language;
+            if (!next(v) || !(language = ARDEO::ParseSystemLanguage(v)) ||
+                *language == ARDEO::SystemLanguage::Unknown)
+                return Usage("--language needs a language name, e.g. Japanese");
+            ARDEO::SettingReader::OverrideLanguage(language);
         } else if (a == "--help" || a == "-h") {
             Usage("help");
             return 0;
