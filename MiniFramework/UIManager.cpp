@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/data/OrderedMap.h"
 #include "engine/resources/Instantiate.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
 
@@ -113,6 +114,10 @@ void UIManager::CloseAllWindows(bool isDestroy) {
     for (const std::string& key : viewList.Keys()) CloseWindow(key, isDestroy);
     for (engine::GameObject* toast : engine::GameObject::FindGameObjectsWithTag("MessageBox"))
         engine::Object::Destroy(toast);
+}
+
+bool UIManager::CanOpen(const std::string& viewName) {
+    return Find(viewName) != nullptr || engine::Resources::Exists(kScreenFolder + viewName);
 }
 
 BaseView* UIManager::Find(const std::string& name) {

@@ -34,6 +34,13 @@ public:
     static T* OpenWindow(int siblingIndex = -1, const ViewArgs& args = {}) {
         return dynamic_cast<T*>(Open(T::StaticTypeName(), siblingIndex, args, &ScreenOf<T>));
     }
+    // Whether OpenWindow could show the screen: it is live, or its template is in the build. A screen
+    // that leaves the one before it asks first, so that a missing one leaves no bare scene behind.
+    template <ScreenClass T>
+    static bool CanOpen() {
+        return CanOpen(std::string(T::StaticTypeName()));
+    }
+    static bool CanOpen(const std::string& viewName);
     template <ScreenClass T>
     static void CloseWindow(bool isDestroy) {
         CloseWindow(std::string(T::StaticTypeName()), isDestroy);

@@ -23,11 +23,10 @@ void ReadConstant(const char* key, int& field) {
 }  // namespace
 
 const std::string& Define::Nationa() {
-    static const std::string code = [] {
-        std::string name = ARDEO::SystemLanguageName(ARDEO::SettingReader::Language());
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return name;
-    }();
+    // Read each time: a language chosen from outside the build can take the asset's place.
+    static std::string code;
+    code = ARDEO::SystemLanguageName(ARDEO::SettingReader::Language());
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return code;
 }
 

@@ -29,6 +29,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "native/ZRNative.h"
+#include "screens/DecorationView.h"
 #include "screens/DressSceneController.h"
 #include "screens/GoldView.h"
 #include "screens/LevelView.h"
@@ -352,6 +353,11 @@ void HomeView::OnLevel() {
 }
 
 void HomeView::OnDress() {
+    if (!UIManager::CanOpen<NewDressUpView>()) {
+        engine::Debug::LogError(std::string(kName) +
+                                ": the wardrobe is not in this build; the player stays here");
+        return;
+    }
     UIManager::CloseWindow<HomeView>(true);
     UIManager::OpenWindow<NewDressUpView>(-1, {});
 }
@@ -366,6 +372,11 @@ void HomeView::OnDecoration() {
     UserData& user = UserData::Single();
     if (user.GuideActive()) user.SetGuideActive(false);
     popupnodes::SetShown(DecorationGuidNode.Get(), false);
+    if (!UIManager::CanOpen<DecorationView>()) {
+        engine::Debug::LogError(std::string(kName) +
+                                ": furnishing is not in this build; the player stays here");
+        return;
+    }
     if (DressSceneController* house = DressSceneController::Instanse())
         house->IntoDressByFloorNumber();
     else

@@ -252,6 +252,8 @@ TEST_F(DressSceneControllerTest, EntryFromALevelGoesToTheFloorAndIntoDecoration)
         EXPECT_FALSE(log.Contains("DecorationView"));
         Seconds(1.1f);
         EXPECT_TRUE(log.Contains("DecorationView"));
+        // Until furnishing is in the build, the home screen takes its place rather than a bare scene.
+        EXPECT_NE(UIManager::GetWindow<HomeView>(), nullptr);
         // The resident of the entered floor is out; one reached during the reward effect waits for it.
         EXPECT_EQ(Node(c, 2, "Npc")->LocalScale().x, 1.0f);
         c->Focus(1);

@@ -13,6 +13,7 @@
 #include "data/Common.h"
 #include "data/Persistence.h"
 #include "data/Voice.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -102,7 +103,7 @@ TEST_F(HomeViewTest, ThePlayButtonShowsTheCurrentLevelAndStartsIt) {
 }
 
 TEST_F(HomeViewTest, PlayOnALevelWhoseStageIsNotShippedSaysComingSoonAndStays) {
-    Levels(1005, 1004);
+    Levels(1032, 1031);
     starts.clear();
     ASSERT_NE(Open(), nullptr);
     const std::string scene = ActiveScene();
@@ -267,8 +268,6 @@ TEST_F(HomeViewTest, EntriesCloseTheHomeScreenAndOpenTheirScreensByClass) {
     const Case cases[] = {
         {"Level", [] { return UIManager::GetWindow<LevelView>() != nullptr; }},
         {"Gift", [] { return UIManager::GetWindow<ShopView>() != nullptr; }},
-        // No wardrobe template yet: opening it only logs, and nothing is left open.
-        {"DressButton", [] { return UIManager::GetWindow<NewDressUpView>() == nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -282,6 +281,20 @@ TEST_F(HomeViewTest, EntriesCloseTheHomeScreenAndOpenTheirScreensByClass) {
             << "closing marks the home slot";
         UIManager::CloseAllWindows(true);
         Frames(1);
+    }
+}
+
+TEST_F(HomeViewTest, AnEntryWhoseScreenIsNotInTheBuildKeepsTheHomeScreenAndSaysSo) {
+    Levels(1006, 1006);
+    UserData::room_upgrade = 1;
+    for (const char* entry : {"DressButton", "DecorationButton"}) {
+        SCOPED_TRACE(entry);
+        ASSERT_NE(Open(), nullptr);
+        engine::LogCapture log;
+        Click(std::string(kHome) + entry);
+        Frames(1);
+        EXPECT_NE(Home(), nullptr) << "the player is not left on a bare scene";
+        EXPECT_TRUE(log.Contains("is not in this build")) << entry;
     }
 }
 
