@@ -136,7 +136,9 @@ LoopbackServer::LoopbackServer(std::chrono::seconds lifetime) : impl_(std::make_
     s.server.Delete(".*", handler);
     s.server.Patch(".*", handler);
     s.server.Options(".*", handler);
-    s.server.set_keep_alive_timeout(1);
+    // One request per connection: a kept-alive one that the server drops while the client reuses it
+    // makes the client send the request again, and the server would count a request twice.
+    s.server.set_keep_alive_max_count(1);
     s.port = s.server.bind_to_any_port("127.0.0.1");
     if (s.port <= 0) {
         ADD_FAILURE() << "The loopback server could not bind to 127.0.0.1";
