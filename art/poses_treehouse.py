@@ -194,6 +194,25 @@ def walt():
         f.note = "(holding out his hand)"
         give.append(f)
     poses["Give"] = give
+    badge = []
+    for i, hand in enumerate(((340, 396), (366, 352))):
+        f = make()
+        f.hide("arm")
+        f.add(arm([shoulder, (330, 366) if not i else (334, 344), hand], sleeve, skin, 38, 19), ["upper"], after="arm")
+        if i:
+            # the club's star badge held up between finger and thumb
+            bx, by = hand[0] + 4, hand[1] - 40
+            f.add(f'<circle cx="{bx}" cy="{by}" r="22" fill="#f2c14e" stroke-width="5"/>'
+                  f'<path d="M{bx} {by - 14} L{bx + 4} {by - 4} L{bx + 14} {by - 4} L{bx + 6} {by + 3} L{bx + 9} {by + 13} '
+                  f'L{bx} {by + 7} L{bx - 9} {by + 13} L{bx - 6} {by + 3} L{bx - 14} {by - 4} L{bx - 4} {by - 4} Z" '
+                  f'fill="#e39a3b" stroke-width="3"/>', ["upper"])
+            f.add(dashes([((bx + 30, by - 26), (bx + 42, by - 38)), ((bx + 34, by + 4), (bx + 50, by + 4))], 4))
+        f.hide("eye")
+        f.add(closedEye(252, 178, 10, up=True), ["head", "upper"], after="eye")
+        f.turn("head", -3, *neck)
+        f.note = "(holding out a badge)"
+        badge.append(f)
+    poses["Badge"] = badge
     return poses
 
 
