@@ -308,6 +308,30 @@ TEST(StringsTemplateTest, StoryGroupsHoldExactlyTheirFixedLines) {
     }
 }
 
+// The stories the game ships so far, whole: every line of their groups, in every language.
+TEST(StringsTemplateTest, TheFirstTenStoriesHaveEveryLineInEveryLanguage) {
+    for (const auto& [group, lines] : kStoryLines) {
+        if (group > 1030) break;
+        for (const std::string& line : Split(lines, " ")) {
+            const std::string key = std::to_string(group) + line;
+            const StringsTemplate* row = StringsTemplate::Tem(key);
+            ASSERT_NE(row, nullptr) << key;
+            for (const Column& column : kColumns)
+                EXPECT_FALSE((row->*column.text).empty()) << key << " " << column.name;
+        }
+    }
+}
+
+TEST(StringsTemplateTest, TheLighthouseQuestionMarksReadAsGivenInEveryLanguage) {
+    const StringsTemplate& row = Row("100401");
+    for (const Column& column : kColumns) {
+        const bool fullWidth = column.text == &StringsTemplate::text_zh ||
+                               column.text == &StringsTemplate::text_cht ||
+                               column.text == &StringsTemplate::text_jp;
+        EXPECT_EQ(row.*column.text, fullWidth ? "？？？" : "???") << column.name;
+    }
+}
+
 TEST(StringsTemplateTest, FirstStoryLineReadsAsGivenInEveryLanguage) {
     const StringsTemplate& row = Row("100100");
     EXPECT_EQ(row.text_zh, "我回来啦，宝贝！");
@@ -393,6 +417,8 @@ TEST(StringsTemplateTest, EnglishTextsAreWordForWord) {
         {"10068", "This is a one time offer only. "},
         {"10069", "Price will revert to {0} once you exit the screen."},
         {"10070", "SHOP"},
+        {"100400", "Help!!!"},
+        {"100706", "What's the password?"},
     };
     for (const auto& [key, english] : cases) EXPECT_EQ(Row(key).text_en, english) << key;
     // The two "SOLD OUT" rows tell apart in Chinese.

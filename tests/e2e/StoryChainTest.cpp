@@ -1,0 +1,147 @@
+// The stories played one after another through the executable, as a player plays them: each level's
+// right answers tapped once offered, its win screen's Continue into the next level, and after a story's
+// last level the home's play button into the next story. The script is written from the shipped
+// content: the right answers from each level's script, the tip bonus and the story ends from the tables.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameRun.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kActions = "UiRoot/MainView(Clone)/Actions";
+constexpr const char* kWin = "UiRoot/ResultBView(Clone)/";
+constexpr const char* kHome = "UiRoot/HomeView(Clone)/";
+
+Json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return Json::parse(in, nullptr, false);
+}
+
+// The rows of a table file by key, each as column name to value.
+std::map<std::string, Json> Rows(const std::string& table) {
+    const Json doc = ReadJson(std::string(SNOOPWELL_SOURCE_DIR) + "/data/tables/" + table + ".json");
+    std::map<std::string, Json> rows;
+    if (!doc.is_object()) return rows;
+    for (const Json& row : doc["rows"]) {
+        Json named;
+        for (size_t i = 0; i < doc["columns"].size(); ++i)
+            named[doc["columns"][i]["name"].get<std::string>()] = row[i];
+        rows[row[0].get<std::string>()] = named;
+    }
+    return rows;
+}
+
+// The right open answer of each choice of a stage, in the order of the choices; empty when the
+// stage is not shipped. An open answer whose path reaches "Fail" (not through another choice) is wrong.
+std::vector<int> RightAnswers(int stage) {
+    static const Json doc = ReadJson(std::string(SNOOPWELL_ASSETS_DIR) + "/Map/levels.json");
+    for (const Json& level : doc["levels"]) {
+        if (level.begin().value() != stage) continue;
+        std::map<int, const Json*> byId;
+        std::map<int, const Json*> choices;
+        for (const Json& node : level["enties"]) {
+            byId[node["Id"].get<int>()] = &node;
+            if (node.value("t", 0) == 2) choices[node.value("Index", 1)] = &node;
+        }
+        const auto fails = [&byId](int start) {
+            std::vector<int> todo{start};
+            std::set<int> seen;
+            while (!todo.empty()) {
+                const int id = todo.back();
+                todo.pop_back();
+                if (!seen.insert(id).second || !byId.count(id)) continue;
+                const Json& node = *byId[id];
+                if (node.value("n", "") == "Fail") return true;
+                if (node.value("t", 0) == 2) continue;
+                for (const Json& next : node.value("act", Json::array())) todo.push_back(next.get<int>());
+            }
+            return false;
+        };
+        std::vector<int> right;
+        for (const auto& [index, choice] : choices) {
+            const Json& act = (*choice)["act"];
+            right.push_back(act.size() > 0 && !fails(act[0].get<int>()) ? 0 : 1);
+        }
+        return right;
+    }
+    return {};
+}
+
+class StoryChain : public e2e::GameRun {
+protected:
+    // Lines that answer each choice of a level once it is offered and its advert, if any, is gone.
+    static std::string Answers(const std::vector<int>& answers) {
+        std::string lines;
+        for (int answer : answers)
+            lines += std::string("wait-active 90 ") + kActions + "/0\n" + "run 1\n" +
+                     "wait-inactive 15 DesktopAdvert\n" + "tap " + kActions + "/" + std::to_string(answer) +
+                     "\n" + "wait-inactive 10 " + kActions + "\n";
+        return lines;
+    }
+};
+
+// Every story of the level table, each played in a run of its own from its first level to the
+// next story's first choice.
+class StoryChainOf : public StoryChain, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoryChainOf, LevelsFollowEachOtherFromEachWinIntoTheNextAndOnIntoTheNextStory) {
+    const auto levels = Rows("LevelResourceTemplate");
+    const auto stories = Rows("StoryTemplate");
+    ASSERT_TRUE(stories.count(std::to_string(GetParam())));
+    std::vector<int> story;
+    std::stringstream list(stories.at(std::to_string(GetParam()))["Levels"].get<std::string>());
+    for (std::string level; std::getline(list, level, ',');) story.push_back(std::stoi(level));
+    ASSERT_FALSE(story.empty());
+
+    std::string script;
+    int outfitBar = 0;  // a player who starts at the story's first level has an empty bar
+    for (int level : story) {
+        const Json& row = levels.at(std::to_string(level));
+        // A first pass fills the outfit bar; a full one brings the outfit reward, which leads to the tip
+        // bonus itself (and, while its screen is not in the build, the win's buttons come at once).
+        outfitBar += row["Present"].get<int>();
+        const bool outfitReward = outfitBar >= 100;
+        if (outfitReward) outfitBar = 0;
+        const std::vector<int> right = RightAnswers(row["ResourceIndex"].get<int>());
+        ASSERT_FALSE(right.empty()) << "level " << level << " plays a stage that is not shipped";
+        script += "# level " + std::to_string(level) + "\n" + Answers(right) + "wait-active 90 " + kWin +
+                  "btns/Double\n" + "wait-inactive 15 DesktopAdvert\n";
+        if (row["GoldBonus"].get<int>() == 1 && !outfitReward)
+            script +=
+                "wait-active 5 UiRoot/RemunerationView(Clone)/btns/NoThanks\n"
+                "tap UiRoot/RemunerationView(Clone)/btns/NoThanks\n"
+                "run 0.5\n";
+        script +=
+            std::string("wait-active 10 ") + kWin + "btns/Continue\n" + "tap " + kWin + "btns/Continue\n";
+    }
+    // The story's end leads home, whose play button starts the next story where it is shipped.
+    const int next = story.back() + 1;
+    const bool nextShipped =
+        !RightAnswers(levels.at(std::to_string(next))["ResourceIndex"].get<int>()).empty();
+    script +=
+        std::string("wait-active 15 ") + kHome + "ClickArea\n" + "run 1\n" + "tap " + kHome + "ClickArea\n";
+    if (nextShipped) script += std::string("wait-active 90 ") + kActions + "/0\n";
+
+    StoreReachedLevel(story.front());
+    std::string log;
+    ASSERT_EQ(Run("--headless --log --scene GameScene --script " + Write("chain.txt", script).string(), log),
+              0)
+        << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+    EXPECT_EQ(Stored("MAX_UNLOCK_LEVEL"), next);
+    EXPECT_EQ(Stored("currlevelId"), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StoryChainOf, ::testing::Range(1, 11),
+                         [](const auto& info) { return "Story" + std::to_string(info.param); });
+
+}  // namespace
