@@ -1,6 +1,6 @@
 """The Pink Witch story's cast: Rosabel, Willa, Grimsby and Soot (drawn with the helpers of poses.py)."""
 from poses import *  # noqa: F401,F403
-from poses import Figure, arm, blush, closedEye, dashes, limb, openMouth, sadBrow, talkPair, walkCycle
+from poses import Figure, arm, blush, closedEye, dashes, limb, openMouth, pointingHand, sadBrow, talkPair, walkCycle
 
 
 def tagAll(f, tags):
@@ -186,11 +186,6 @@ def soot():
     c.note = "(black again, tail up)"
     poses["Black"] = [b, c]
     return poses
-
-
-def pointingHand(x, y, r, skin, towards=1):
-    from poses import pointingHand as hand
-    return hand(x, y, r, skin, towards)
 
 
 ACTORS = {"Rosabel": rosabel, "Willa": willa, "Grimsby": grimsby, "Soot": soot}
