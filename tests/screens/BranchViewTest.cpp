@@ -7,6 +7,7 @@
 
 #include "ListScreens.h"
 #include "MiniFramework/MainView.h"
+#include "MiniFramework/Map.h"
 #include "data/Branch.h"
 #include "data/Utils.h"
 #include "engine/ui/Graphic.h"
@@ -153,6 +154,10 @@ TEST_F(BranchViewTest, AVideoClosedEarlyOrNotAvailableStartsNothingAndTheCellWor
 }
 
 TEST_F(BranchViewTest, ASideStoryWhoseStagesAreNotShippedSaysComingSoonAndAsksForNoVideo) {
+    // A build whose levels document holds none of the side story's scripts.
+    Map::JsonDic.Clear();
+    Map::documentRead = true;
+    ASSERT_FALSE(Map::HasStage(2004));
     ASSERT_NE(Open(), nullptr);
     adverttest::ScriptVideo(Native(), liststest::kWatched);
     Click(std::string(kList) + "2/BG");
@@ -161,6 +166,7 @@ TEST_F(BranchViewTest, ASideStoryWhoseStagesAreNotShippedSaysComingSoonAndAsksFo
     EXPECT_EQ(Native().CountOf(ARDEO::SHOW_REWARDED_VIDEO), 0);
     EXPECT_FALSE(ActionMap::IsInBranch);
     EXPECT_NE(ActiveScene(), "GameScene");
+    Map::ResetStatics();
 }
 
 TEST_F(BranchViewTest, ASecondTapWhileTheVideoIsPendingOnlyShowsTheToast) {

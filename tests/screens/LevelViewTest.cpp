@@ -3,6 +3,7 @@
 #include "screens/LevelView.h"
 
 #include "ListScreens.h"
+#include "MiniFramework/Map.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/LevelItem.h"
 #include "screens/StaminaTipView.h"
@@ -87,6 +88,10 @@ TEST_F(LevelViewTest, ALockedCellOnlySaysSoWithOrWithoutTheStaminaRule) {
 
 TEST_F(LevelViewTest, AnUnlockedLevelWhoseStageIsNotShippedSaysComingSoonAndStartsNothing) {
     Levels(1012, 1010);
+    // A build whose levels document holds none of the scripts.
+    Map::JsonDic.Clear();
+    Map::documentRead = true;
+    ASSERT_FALSE(Map::HasStage(1005));
     ASSERT_NE(Open(), nullptr);
     bus.clear();
     Click(Cell(1005));
@@ -94,6 +99,7 @@ TEST_F(LevelViewTest, AnUnlockedLevelWhoseStageIsNotShippedSaysComingSoonAndStar
     EXPECT_TRUE(bus.empty());
     EXPECT_EQ(UserData::Single().CurrLevel(), 1010);
     EXPECT_TRUE(UIManager::IsActiveWindow<LevelView>());
+    Map::ResetStatics();
 }
 
 TEST_F(LevelViewTest, TappingAnEarlierLevelMakesItCurrentRefillsTheReplayListAndStartsIt) {
