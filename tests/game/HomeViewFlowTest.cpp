@@ -58,7 +58,7 @@ TEST_F(HomeViewFlow, ThePlayButtonOfTheHomeSceneStartsTheCurrentLevel) {
     PlayFromHome(1002);
 }
 
-TEST_F(HomeViewFlow, TheFurnishingEntryLeavesTheHomeScreenForTheFurnishingScreenOnce) {
+TEST_F(HomeViewFlow, TheFurnishingEntryEndsItsGuideAndKeepsTheHomeWhileFurnishingIsNotInTheBuild) {
     UserData::Single().SetMaxUnlockLevel(1006);
     UserData::Single().SetCurrLevel(1006);
     UserData::Single().SetGuideActive(true);
@@ -67,12 +67,13 @@ TEST_F(HomeViewFlow, TheFurnishingEntryLeavesTheHomeScreenForTheFurnishingScreen
     ASSERT_TRUE(Tap("UiRoot/HomeView(Clone)/DecorationButton")) << TapError();
     Frames(1);
     EXPECT_FALSE(UserData::Single().GuideActive()) << "the furnishing guide is done with";
-    EXPECT_EQ(UIManager::GetWindow<HomeView>(), nullptr);
-    // The furnishing screen has no template yet: asked for by class, it is logged as missing.
-    bool asked = UIManager::GetWindow<DecorationView>() != nullptr;
+    // The furnishing screen has no template yet: the player stays on the home screen, and the log says why.
+    EXPECT_NE(UIManager::GetWindow<HomeView>(), nullptr);
+    EXPECT_EQ(UIManager::GetWindow<DecorationView>(), nullptr);
+    bool said = false;
     for (const std::string& line : LoggedErrors())
-        asked = asked || line.find("DecorationView") != std::string::npos;
-    EXPECT_TRUE(asked) << ErrorText();
+        said = said || line.find("furnishing is not in this build") != std::string::npos;
+    EXPECT_TRUE(said) << ErrorText();
 }
 
 TEST_F(HomeViewFlow, TheWinOfTheFirstStorysLastLevelLeadsHomeAndPlayGoesOn) {
