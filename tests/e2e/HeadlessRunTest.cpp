@@ -17,4 +17,15 @@ TEST_F(Headless, TheGameBootsRunsAndExits) {
     EXPECT_NE(errors.find("GameScene"), std::string::npos) << "a bad scene name lists the scenes: " << errors;
 }
 
+TEST_F(Headless, TheLanguageOptionShowsTheGameInThatLanguage) {
+    StoreReachedLevel(1002);
+    const std::string script = std::string("wait-active 15 UiRoot/HomeView(Clone)/ClickArea\n") +
+                               "expect-text UiRoot/HomeView(Clone)/LevelTex レベル2\n";
+    std::string errors;
+    EXPECT_EQ(Run("--headless --language japanese --script " + Write("ja.txt", script).string(), errors), 0)
+        << errors;
+    EXPECT_EQ(Run("--headless --language Klingon", errors), 2);
+    EXPECT_NE(errors.find("--language needs a language name"), std::string::npos) << errors;
+}
+
 }  // namespace
