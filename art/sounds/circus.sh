@@ -17,4 +17,4 @@ fx 1015a synth 0.9 sine 300 tremolo 9 70 fade 0 0.9 0.3 norm -7  # the rope wobb
 fx 1015a2 synth 0.6 sine 200-520 tremolo 10 40 fade 0 0.6 0.3 norm -4  # a bounce in the net
 fx 1015a3 synth 1.6 pinknoise vol 0.6 band 1500 900 tremolo 11 50 fade 0.2 1.6 0.7 norm -8  # a cheer
 fx 1015b synth 0.15 sine 900-1800 fade 0 0.15 0.1 norm -4              # a pop out of the hat
-fx 1015b2 synth 0.02 whitenoise vol 0.6 band 2000 1000 fade 0 0.02 0.015 pad 0 0.05 repeat 30 fade 0 2.2 0.8 norm -7  # applause
+fx 1015b2 synth 0.02 whitenoise vol 0.6 band 2000 1000 fade 0 0.02 0.015 pad 0 0.05 repeat 30 fade 0 2.1 0.8 norm -7  # applause

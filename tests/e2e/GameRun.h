@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -78,6 +79,17 @@ protected:
         engine::PlayerPrefs::SetInt("MAX_UNLOCK_LEVEL", level);
         engine::PlayerPrefs::SetInt("currlevelId", level);
         engine::PlayerPrefs::Close();
+    }
+
+    // Script lines that answer each choice of a level once it is offered and its advert, if any, is gone.
+    static std::string Answers(const std::vector<int>& answers) {
+        const std::string cells = "UiRoot/MainView(Clone)/Actions";
+        std::string lines;
+        for (int answer : answers)
+            lines += "wait-active 90 " + cells + "/0\n" + "run 1\n" + "wait-inactive 15 DesktopAdvert\n" +
+                     "tap " + cells + "/" + std::to_string(answer) + "\n" + "wait-inactive 10 " + cells +
+                     "\n";
+        return lines;
     }
 
     static int Count(const std::string& text, const std::string& what) {

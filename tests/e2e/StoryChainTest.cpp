@@ -77,22 +77,7 @@ std::vector<int> RightAnswers(int stage) {
     return {};
 }
 
-class StoryChain : public e2e::GameRun {
-protected:
-    // Lines that answer each choice of a level once it is offered and its advert, if any, is gone.
-    static std::string Answers(const std::vector<int>& answers) {
-        std::string lines;
-        for (int answer : answers)
-            lines += std::string("wait-active 90 ") + kActions + "/0\n" + "run 1\n" +
-                     "wait-inactive 15 DesktopAdvert\n" + "tap " + kActions + "/" + std::to_string(answer) +
-                     "\n" + "wait-inactive 10 " + kActions + "\n";
-        return lines;
-    }
-};
-
-// Every story of the level table, each played in a run of its own from its first level to the
-// next story's first choice.
-class StoryChainOf : public StoryChain, public ::testing::WithParamInterface<int> {};
+class StoryChainOf : public e2e::GameRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StoryChainOf, LevelsFollowEachOtherFromEachWinIntoTheNextAndOnIntoTheNextStory) {
     const auto levels = Rows("LevelResourceTemplate");

@@ -8,20 +8,10 @@
 
 namespace {
 
-constexpr const char* kActions = "UiRoot/MainView(Clone)/Actions";
 constexpr const char* kWin = "UiRoot/ResultBView(Clone)/";
 
 class WinScript : public e2e::GameRun {
 protected:
-    // Script lines that answer each choice of a level once it is offered and its advert, if any, is gone.
-    static std::string Answers(const std::vector<int>& answers) {
-        std::string lines;
-        for (int answer : answers)
-            lines += std::string("wait-active 90 ") + kActions + "/0\n" + "run 1\n" +
-                     "wait-inactive 15 DesktopAdvert\n" + "tap " + kActions + "/" + std::to_string(answer) +
-                     "\n" + "wait-inactive 10 " + kActions + "\n";
-        return lines;
-    }
     // Lines that wait for the win screen's buttons, past the win's interstitial.
     static std::string WaitForTheWin() {
         return std::string("wait-active 90 ") + kWin + "btns/Double\n" + "wait-inactive 15 DesktopAdvert\n" +
