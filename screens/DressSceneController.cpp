@@ -351,12 +351,7 @@ void DressSceneController::IntoFloorFromGameScene() {
 void DressSceneController::DelayShowDecorationView(bool needRefreshFloor) {
     StaticUtils::DelayToDo(this, kStepSeconds, [needRefreshFloor] {
         DecorationView* view = UIManager::OpenWindow<DecorationView>(-1);
-        if (!view) {
-            // Without the furnishing screen the player would face a bare scene: the home screen comes.
-            UIManager::OpenWindow<HomeView>(-1);
-            return;
-        }
-        if (needRefreshFloor) view->RefreshFloor();
+        if (view && needRefreshFloor) view->RefreshFloor();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "screens/BranchView.h"
 #include "screens/ButtonSoundEffect.h"
 #include "screens/CoinNotEnoughView.h"
+#include "screens/DecorationItem.h"
 #include "screens/DecorationView.h"
 #include "screens/DressSceneController.h"
 #include "screens/GameOverView.h"
@@ -50,4 +51,5 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<BranchTipView>();
     ComponentRegistry::Register<DressSceneController>();
     ComponentRegistry::Register<DecorationView>();
+    ComponentRegistry::Register<DecorationItem>();
 }

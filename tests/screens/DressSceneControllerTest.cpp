@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Animator.h"
+#include "screens/DecorationView.h"
 #include "screens/DressSceneController.h"
 #include "screens/HomeView.h"
 
@@ -195,7 +196,6 @@ TEST_F(DressSceneControllerTest, DragIsIgnoredWhileAnEffectPlaysOrOnTheHomeScree
 TEST_F(DressSceneControllerTest, CompletedFloorPlaysTheDoorUnlockSequence) {
     DressSceneController* c = Load();
     ASSERT_NE(c, nullptr);
-    engine::LogCapture log;
     // Every piece of floor 1 granted: floor 2 opens in the player's record.
     int skin = 0;
     for (int piece : {1, 2, 3, 4, 5, 6}) UserData::Single().AddDecoration(piece, skin);
@@ -217,8 +217,8 @@ TEST_F(DressSceneControllerTest, CompletedFloorPlaysTheDoorUnlockSequence) {
     EXPECT_TRUE(Common::IsPlaySoundEffect(DressSceneController::kUnlockSound));
     Seconds(1.0f);
     EXPECT_FALSE(Active(c, 2, "DoorNode/LockNode"));
-    // The decoration screen is asked for (its template comes later).
-    EXPECT_TRUE(log.Contains("DecorationView"));
+    // The decoration screen opens again over the opened floor.
+    EXPECT_TRUE(UIManager::IsActiveWindow<DecorationView>());
     // The camera has gone to the opened floor.
     EXPECT_FLOAT_EQ(CameraY(c), c->LerpPos.y);
 }
@@ -236,7 +236,6 @@ TEST_F(DressSceneControllerTest, EntryFromALevelGoesToTheFloorAndIntoDecoration)
         DressSceneController::IsFromGameScene = true;
         DressSceneController::CurrentIntoFloorNum = 2;
         DressSceneController::FurnitureId = k.furniture;
-        engine::LogCapture log;
         DressSceneController* c = Load();
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(UIManager::GetWindow<HomeView>(), nullptr);
@@ -249,11 +248,10 @@ TEST_F(DressSceneControllerTest, EntryFromALevelGoesToTheFloorAndIntoDecoration)
         EXPECT_EQ(c->CurrentFloorNumber(), 2);
         EXPECT_EQ(hidden, std::vector<int>{k.furniture});
         EXPECT_EQ(DressSceneController::IsShowingEffect, k.furniture != 0);
-        EXPECT_FALSE(log.Contains("DecorationView"));
+        EXPECT_FALSE(UIManager::IsActiveWindow<DecorationView>());
         Seconds(1.1f);
-        EXPECT_TRUE(log.Contains("DecorationView"));
-        // Until furnishing is in the build, the home screen takes its place rather than a bare scene.
-        EXPECT_NE(UIManager::GetWindow<HomeView>(), nullptr);
+        EXPECT_TRUE(UIManager::IsActiveWindow<DecorationView>());
+        EXPECT_EQ(UIManager::GetWindow<HomeView>(), nullptr);
         // The resident of the entered floor is out; one reached during the reward effect waits for it.
         EXPECT_EQ(Node(c, 2, "Npc")->LocalScale().x, 1.0f);
         c->Focus(1);
