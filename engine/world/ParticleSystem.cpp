@@ -31,7 +31,6 @@ void ParticleSystem::Play() {
     if (!playing_) {
         time_ = 0;
         emitCarry_ = 0;
-        rng_ = seed;
         burstPending_ = true;
     }
     playing_ = true;
@@ -129,6 +128,8 @@ void ParticleSystem::Simulate(float seconds) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing_) return;
     if (burstPending_) {
+        // Seeded at the first step, so a seed set after Awake (code, not a template) still counts.
+        rng_ = seed;
         burstPending_ = false;
         Emit(burstCount);
     }
