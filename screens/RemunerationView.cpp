@@ -134,6 +134,6 @@ void RemunerationView::ShowFurnitureView() {
     if (!level || level->Bonus != 1 || UserData::room_upgrade == 0) return;
     const int id = UserData::Single().GetDecorationInfo().GetNextNotOwnFurnitureId();
     if (id == 0) return;
-    // Until the furniture reward ships this opens nothing (logged), and the player stays in the level.
+    // A missing reward screen only logs, and the player stays in the level.
     UIManager::OpenWindow<ChangeFurnitureView>(-1, {id});
 }

@@ -140,7 +140,7 @@ void ResultBView::FollowUp(int level) {
         PlayerDecorationInfo& home = UserData::Single().GetDecorationInfo();
         const int id = UserData::room_upgrade == 2 ? home.GetNextNotOwnFurnitureId_AB()
                                                    : home.GetNextNotOwnFurnitureId();
-        // The buttons are already on their way; a reward screen not shipped yet leaves nothing waiting.
+        // The buttons are already on their way, so a reward screen that cannot open leaves nothing waiting.
         if (id != 0) UIManager::OpenWindow<ChangeFurnitureView>(-1, {id});
     }
 }

@@ -1,11 +1,14 @@
 #include "screens/ScreensComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "screens/AnimatorImage.h"
 #include "screens/BranchItem.h"
 #include "screens/BranchTipView.h"
 #include "screens/BranchView.h"
 #include "screens/ButtonSoundEffect.h"
+#include "screens/ChangeFurnitureView.h"
 #include "screens/CoinNotEnoughView.h"
+#include "screens/DecorationChangeSkinView.h"
 #include "screens/DecorationItem.h"
 #include "screens/DecorationView.h"
 #include "screens/DressSceneController.h"
@@ -52,4 +55,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<DressSceneController>();
     ComponentRegistry::Register<DecorationView>();
     ComponentRegistry::Register<DecorationItem>();
+    ComponentRegistry::Register<ChangeFurnitureView>();
+    ComponentRegistry::Register<DecorationChangeSkinView>();
+    ComponentRegistry::Register<AnimatorImage>();
 }

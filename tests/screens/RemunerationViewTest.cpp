@@ -10,6 +10,7 @@
 #include "data/PlayerDecorationInfo.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "screens/ChangeFurnitureView.h"
 #include "screens/GoldView.h"
 
 namespace {
@@ -17,8 +18,6 @@ namespace {
 using adverttest::ScriptVideo;
 using adverttest::Toasts;
 using screenstest::LevelEndScreens;
-
-constexpr const char* kLog = "ChangeFurnitureView";
 
 class RemunerationViewTest : public LevelEndScreens {
 protected:
@@ -38,12 +37,8 @@ protected:
         RemunerationView* view = UIManager::GetWindow<RemunerationView>();
         return view && view->IsActive;
     }
-    // Whether the furniture reward was asked for: its screen is not shipped, so the ask is the logged miss.
-    bool AskedForFurniture() const {
-        for (const engine::LogEntry& e : log_->Entries())
-            if (e.message.find(kLog) != std::string::npos) return true;
-        return false;
-    }
+    // Whether the furniture reward was opened.
+    static bool AskedForFurniture() { return UIManager::IsActiveWindow<ChangeFurnitureView>(); }
     std::unique_ptr<engine::LogCapture> log_;
 };
 
