@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/present/CrossFade.h"
 #include "engine/present/FontChain.h"
 #include "engine/present/OverlayContext.h"
 #include "engine/present/TextLayout.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "engine/world/ParticleSystem.h"
 #include "engine/world/Renderer.h"
 
 namespace engine {
@@ -122,6 +124,8 @@ std::vector<Vector2> RadialFan(FillMethod method, int origin, bool clockwise, fl
 struct SceneRenderer::Impl {
     FontChain* fonts = nullptr;
     TextureCache textures;
+    CrossFadeCache crossFades;
+    std::shared_ptr<Texture2D> softDot;  // particles without a sprite
     std::vector<std::string> sortingLayers{"Default"};
     bool overlayHooks = true;
 
@@ -147,6 +151,7 @@ struct SceneRenderer::Impl {
         for (auto& [id, e] : texts)
             if (e.texture) SDL_DestroyTexture(e.texture);
         texts.clear();
+        crossFades.Clear();
         textures.Clear();
         sdl = nullptr;
     }
@@ -233,6 +238,7 @@ struct SceneRenderer::Impl {
         size_t seq = 0;
         Renderer* renderer = nullptr;
         Canvas* canvas = nullptr;
+        ParticleSystem* particles = nullptr;
     };
 
     SDL_FPoint WorldToOut(const Camera* cam, Vector3 world) const {
@@ -263,9 +269,13 @@ struct SceneRenderer::Impl {
         float x0 = -s->pivot.x / ppu, x1 = (s->rect.width - s->pivot.x) / ppu;
         float y0 = -s->pivot.y / ppu, y1 = (s->rect.height - s->pivot.y) / ppu;
         std::shared_ptr<Texture> tex = s->texture;
+        // A cross-fade fills the sprite's shape with its own two textures, each over the whole shape.
+        bool fade = IsCrossFadeMaterial(sr->sharedMaterial.get());
+        if (fade) tex = crossFades.Get(sr->sharedMaterial, frame);
         SDL_Texture* t = textures.Get(tex);
+        if (fade && !t) return;
         float u0 = 0, u1 = 1, vBottom = 1, vTop = 0;
-        if (t) {
+        if (t && !fade) {
             float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
             u0 = s->rect.x / tw;
             u1 = s->rect.XMax() / tw;
@@ -315,6 +325,68 @@ struct SceneRenderer::Impl {
         DrawQuad(t, p, uv, tint);
     }
 
+    SDL_Texture* SoftDot() {
+        if (!softDot) {
+            // White, fully opaque in the middle and fading smoothly to clear at the rim.
+            constexpr int n = 32;
+            softDot = std::make_shared<Texture2D>(n, n);
+            softDot->name = "particle dot";
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) {
+                    float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                    float d = Mathf::Clamp01(std::sqrt(dx * dx + dy * dy));
+                    float a = 1 - d * d * (3 - 2 * d);
+                    softDot->SetPixel(x, y, {1, 1, 1, a});
+                }
+            softDot->Apply();
+        }
+        return textures.Get(softDot);
+    }
+
+    // Each particle as a quad about its place, turned by its rotation; `toOut` carries world points to
+    // output pixels (through a camera, or a screen canvas's own plane).
+    template <class ToOut>
+    void DrawParticles(const ParticleSystem* ps, const ToOut& toOut) {
+        for (const ParticleSystem::Particle& p : ps->Particles()) {
+            Color color = ps->ColorOf(p);
+            if (color.a <= 0) continue;
+            float w = ps->SizeOf(p);
+            if (w <= 0) continue;
+            float h = w;
+            SDL_Texture* t = nullptr;
+            Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+            const Sprite* s = p.sprite >= 0 && static_cast<size_t>(p.sprite) < ps->sprites.size()
+                                  ? ps->sprites[static_cast<size_t>(p.sprite)].get()
+                                  : nullptr;
+            if (s && s->texture) {
+                t = textures.Get(s->texture);
+                if (!t) continue;
+                float tw = static_cast<float>(s->texture->Width()),
+                      th = static_cast<float>(s->texture->Height());
+                float u0 = s->rect.x / tw, u1 = s->rect.XMax() / tw;
+                float vTop = 1 - s->rect.YMax() / th, vBottom = 1 - s->rect.y / th;
+                uv[0] = {u0, vBottom};
+                uv[1] = {u0, vTop};
+                uv[2] = {u1, vTop};
+                uv[3] = {u1, vBottom};
+                if (s->rect.width > 0) h = w * s->rect.height / s->rect.width;
+            } else {
+                t = SoftDot();
+            }
+            float rad = p.rotation * Mathf::Deg2Rad, c = std::cos(rad), sn = std::sin(rad);
+            auto at = [&](float x, float y) {
+                return toOut(
+                    Vector3{p.position.x + c * x - sn * y, p.position.y + sn * x + c * y, p.position.z});
+            };
+            float hx = w / 2, hy = h / 2;
+            SDL_FPoint q[4] = {at(-hx, -hy), at(-hx, hy), at(hx, hy), at(hx, -hy)};
+            DrawQuad(t, q, uv, color);
+        }
+    }
+
+    // Particle systems under a canvas draw with the canvas, in its order.
+    static bool InCanvas(const ParticleSystem* ps) { return ps->GetComponentInParent<Canvas>() != nullptr; }
+
     void DrawCamera(Camera* cam, const std::vector<Canvas*>& batchCanvases) {
         SDL_Rect full{0, 0, outW, outH};
         SDL_Rect vp = Intersect(ScreenRectToOut(cam->PixelRect()), full);
@@ -336,6 +408,17 @@ struct SceneRenderer::Impl {
             if (!InDepthRange(cam, b)) continue;
             items.push_back({SortingLayerRank(rd->sortingLayerName), rd->sortingOrder,
                              cam->WorldToViewportPoint(b.center).z, seq++, rd, nullptr});
+        }
+        for (ParticleSystem* ps : ParticleSystem::All()) {
+            if (ps->ParticleCount() == 0 || !ps->IsActiveAndEnabled() || ps->IsDestroying() ||
+                !cam->Sees(ps->gameObject()->Layer()) || InCanvas(ps))
+                continue;
+            float z = cam->WorldToViewportPoint(ps->transform()->Position()).z;
+            if (z < cam->nearClipPlane || z > cam->farClipPlane) continue;
+            WorldItem item{
+                SortingLayerRank(ps->sortingLayerName), ps->sortingOrder, z, seq++, nullptr, nullptr};
+            item.particles = ps;
+            items.push_back(item);
         }
         for (Canvas* c : batchCanvases) {
             // Only root canvases stand in the world's order; their nested canvases draw with them.
@@ -359,6 +442,8 @@ struct SceneRenderer::Impl {
                 DrawMesh(cam, mr);
             else if (it.canvas)
                 DrawCanvasBatches(it.canvas, batchCanvases, cam);
+            else if (it.particles)
+                DrawParticles(it.particles, [&](Vector3 w) { return WorldToOut(cam, w); });
         }
     }
 
@@ -402,6 +487,11 @@ struct SceneRenderer::Impl {
         }
         if (auto* g = go->GetComponent<Graphic>(); g && g->Enabled() && !g->IsDestroying())
             DrawGraphic(g, cam);
+        if (auto* ps = go->GetComponent<ParticleSystem>();
+            ps && ps->ParticleCount() > 0 && ps->Enabled() && !ps->IsDestroying()) {
+            SetClip(baseClip);
+            DrawParticles(ps, [&](Vector3 w) { return cam ? WorldToOut(cam, w) : ScreenToOut({w.x, w.y}); });
+        }
         for (int i = 0; i < t->ChildCount(); ++i) DrawTree(t->GetChild(i), batch, cam);
     }
 
@@ -740,6 +830,7 @@ bool SceneRenderer::Render(SDL_Renderer* renderer, int width, int height) {
     m.textures.Bind(renderer);
     m.textures.Sweep();
     ++m.frame;
+    m.crossFades.Sweep(m.frame);
     m.SweepTexts();
     m.outW = width;
     m.outH = height;
