@@ -41,7 +41,7 @@ constexpr const char* kLockNode = "DoorNode/LockNode";
 constexpr const char* kLock = "DoorNode/LockNode/Lock";
 constexpr const char* kLockIcon = "DoorNode/LockNode/icon_suo";
 constexpr const char* kLockLabel = "DoorNode/LockNode/Canvas/Free";
-constexpr const char* kResident = "zhentan";
+constexpr const char* kResident = "Npc/Body/zhentan";
 
 engine::Transform* Child(engine::Transform* floor, const char* path) {
     if (!floor) return nullptr;

@@ -8,10 +8,12 @@
 #include "screens/ButtonSoundEffect.h"
 #include "screens/ChangeFurnitureView.h"
 #include "screens/CoinNotEnoughView.h"
+#include "screens/DecorationChange.h"
 #include "screens/DecorationChangeSkinView.h"
 #include "screens/DecorationItem.h"
 #include "screens/DecorationView.h"
 #include "screens/DressSceneController.h"
+#include "screens/Furniture.h"
 #include "screens/GameOverView.h"
 #include "screens/GiftTipTestView.h"
 #include "screens/GiftTipView.h"
@@ -24,6 +26,8 @@
 #include "screens/RemunerationView.h"
 #include "screens/ResultBView.h"
 #include "screens/ResultBranchView.h"
+#include "screens/RoleDressChange.h"
+#include "screens/Room.h"
 #include "screens/ShopView.h"
 #include "screens/SigninView.h"
 #include "screens/StaminaTipView.h"
@@ -55,6 +59,10 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<DressSceneController>();
     ComponentRegistry::Register<DecorationView>();
     ComponentRegistry::Register<DecorationItem>();
+    ComponentRegistry::Register<Furniture>();
+    ComponentRegistry::Register<Room>();
+    ComponentRegistry::Register<DecorationChange>();
+    ComponentRegistry::Register<RoleDressChange>();
     ComponentRegistry::Register<ChangeFurnitureView>();
     ComponentRegistry::Register<DecorationChangeSkinView>();
     ComponentRegistry::Register<AnimatorImage>();

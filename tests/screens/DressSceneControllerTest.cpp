@@ -91,8 +91,9 @@ TEST_F(DressSceneControllerTest, FloorsStackDownwardsInRoomTableOrder) {
         EXPECT_EQ(floor->Parent(), c->ModelNode.Get());
         EXPECT_EQ(floor->gameObject()->name.rfind(rows[i - 1]->ResourceIndex, 0), 0u)
             << floor->gameObject()->name;
-        for (const char* path : {"Node", "CameraLerpPos", "Npc", "DoorNode/LockNode/Lock",
-                                 "DoorNode/LockNode/icon_suo", "DoorNode/LockNode/Canvas/Free", "zhentan"})
+        for (const char* path :
+             {"Node", "CameraLerpPos", "Npc", "DoorNode/LockNode/Lock", "DoorNode/LockNode/icon_suo",
+              "DoorNode/LockNode/Canvas/Free", "Npc/Body/zhentan"})
             EXPECT_NE(floor->Find(path), nullptr) << path;
         if (i == 1) {
             EXPECT_FLOAT_EQ(floor->Position().y, 0.0f);
