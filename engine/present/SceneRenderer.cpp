@@ -380,8 +380,26 @@ struct SceneRenderer::Impl {
             };
             float hx = w / 2, hy = h / 2;
             SDL_FPoint q[4] = {at(-hx, -hy), at(-hx, hy), at(hx, hy), at(hx, -hy)};
-            DrawQuad(t, q, uv, color);
+            // Runs of one texture go to the renderer as one batch of triangles, in the particles' order.
+            if (t != batchTexture) FlushParticles();
+            batchTexture = t;
+            SDL_Color sc = ToSdl(color);
+            int base = static_cast<int>(batchVertices.size());
+            for (int k = 0; k < 4; ++k) batchVertices.push_back({q[k], sc, {uv[k].x, uv[k].y}});
+            for (int k : {0, 1, 2, 0, 2, 3}) batchIndices.push_back(base + k);
         }
+        FlushParticles();
+    }
+
+    std::vector<SDL_Vertex> batchVertices;
+    std::vector<int> batchIndices;
+    SDL_Texture* batchTexture = nullptr;
+
+    void FlushParticles() {
+        DrawTriangles(batchTexture, batchVertices, batchIndices);
+        batchVertices.clear();
+        batchIndices.clear();
+        batchTexture = nullptr;
     }
 
     // Particle systems under a canvas draw with the canvas, in its order.
