@@ -1,10 +1,12 @@
-// Every line the shipped levels speak, in every language of the text table, laid out in the speech bubble
+// Every line each shipped level speaks, in every language of the text table, laid out in the speech bubble
 // with the real fonts: the bubble holds all of it, no line begins with closing punctuation, and the bubble
 // stays on the 1080 x 2340 screen wherever its speaker stands.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,13 +48,24 @@ struct Spoken {
     bool flip = false;
 };
 
-// Each segment of every tip in the shipped levels document.
-std::vector<Spoken> SpokenLines() {
+// Every level id of the shipped levels document, read from its file to name the cases.
+std::vector<std::string> ShippedLevels() {
+    std::ifstream in(std::string(SNOOPWELL_ASSETS_DIR) + "/Map/levels.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> ids;
+    for (const auto& [id, script] : MiniFramework::LevelScript::ReadLevels(text.str())) ids.push_back(id);
+    return ids;
+}
+
+// Each segment of every tip of one level of the shipped levels document.
+std::vector<Spoken> SpokenLines(const std::string& levelId) {
     std::vector<Spoken> out;
     auto asset =
         engine::Resources::Load<engine::TextAsset>(std::string(MiniFramework::LevelScript::LevelsAssetPath));
     if (!asset) return out;
     for (const auto& [id, script] : MiniFramework::LevelScript::ReadLevels(asset->Text())) {
+        if (id != levelId) continue;
         std::optional<MiniFramework::LevelScript::Level> level =
             MiniFramework::LevelScript::ReadLevel(script);
         if (!level) continue;
@@ -94,7 +107,7 @@ std::string WithoutSpaces(const std::string& s) {
     return out;
 }
 
-class BubbleLayoutTest : public gametest::GameTest {
+class BubbleLayoutTest : public gametest::GameTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -110,10 +123,10 @@ protected:
     engine::Transform* speaker = nullptr;
 };
 
-TEST_F(BubbleLayoutTest, EveryLineOfEveryLevelFitsItsBubbleOnScreenInEveryLanguage) {
+TEST_P(BubbleLayoutTest, EveryLineFitsItsBubbleOnScreenInEveryLanguage) {
     ASSERT_TRUE(engine::Text::HasMeasurer()) << "the real fonts measure the texts";
-    const std::vector<Spoken> spoken = SpokenLines();
-    ASSERT_FALSE(spoken.empty()) << "the levels document has speech";
+    const std::vector<Spoken> spoken = SpokenLines(GetParam());
+    ASSERT_FALSE(spoken.empty()) << "the level has speech";
     // The middle of the screen, its four edges and two corners; the bubble's offset comes on top.
     const Vector3 speakers[] = {{0, -1, 0}, {-2.3f, -1, 0}, {2.3f, -1, 0}, {0, 5, 0},
                                 {0, -5, 0}, {-2.3f, 5, 0},  {2.3f, -5, 0}};
@@ -181,7 +194,10 @@ TEST_F(BubbleLayoutTest, EveryLineOfEveryLevelFitsItsBubbleOnScreenInEveryLangua
             }
         }
     }
-    EXPECT_GT(texts, 0);
+    EXPECT_GT(texts, 0) << "the level speaks at least one line";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, BubbleLayoutTest, ::testing::ValuesIn(ShippedLevels()),
+                         [](const auto& info) { return "Level" + info.param; });
 
 }  // namespace
