@@ -58,7 +58,7 @@ TEST_F(HomeViewFlow, ThePlayButtonOfTheHomeSceneStartsTheCurrentLevel) {
     PlayFromHome(1002);
 }
 
-TEST_F(HomeViewFlow, TheFurnishingEntryEndsItsGuideAndKeepsTheHomeWhileFurnishingIsNotInTheBuild) {
+TEST_F(HomeViewFlow, TheFurnishingEntryEndsItsGuideAndOpensFurnishingInPlaceOfTheHome) {
     UserData::Single().SetMaxUnlockLevel(1006);
     UserData::Single().SetCurrLevel(1006);
     UserData::Single().SetGuideActive(true);
@@ -67,13 +67,9 @@ TEST_F(HomeViewFlow, TheFurnishingEntryEndsItsGuideAndKeepsTheHomeWhileFurnishin
     ASSERT_TRUE(Tap("UiRoot/HomeView(Clone)/DecorationButton")) << TapError();
     Frames(1);
     EXPECT_FALSE(UserData::Single().GuideActive()) << "the furnishing guide is done with";
-    // The furnishing screen has no template yet: the player stays on the home screen, and the log says why.
-    EXPECT_NE(UIManager::GetWindow<HomeView>(), nullptr);
-    EXPECT_EQ(UIManager::GetWindow<DecorationView>(), nullptr);
-    bool said = false;
-    for (const std::string& line : LoggedErrors())
-        said = said || line.find("furnishing is not in this build") != std::string::npos;
-    EXPECT_TRUE(said) << ErrorText();
+    EXPECT_EQ(UIManager::GetWindow<HomeView>(), nullptr);
+    ASSERT_NE(UIManager::GetWindow<DecorationView>(), nullptr);
+    EXPECT_TRUE(UIManager::GetWindow<DecorationView>()->IsActive);
 }
 
 TEST_F(HomeViewFlow, TheWinOfTheFirstStorysLastLevelLeadsHomeAndPlayGoesOn) {
