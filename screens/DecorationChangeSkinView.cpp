@@ -55,7 +55,10 @@ void DecorationChangeSkinView::Init(const ViewArgs& args) {
     }
     auto sprite = Utils::GetSprite(it->Icon);
     if (!sprite) engine::Debug::LogError("DecorationChangeSkinView: no icon UI/Texture/" + it->Icon);
-    if (itemImg && sprite) itemImg->sprite = sprite;
+    if (!itemImg) return;
+    itemImg->sprite = sprite;
+    // Without its picture the image would be a blank white square.
+    itemImg->SetEnabled(sprite != nullptr);
 }
 
 void DecorationChangeSkinView::OnChange(engine::GameObject*) {

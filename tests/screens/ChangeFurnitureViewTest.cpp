@@ -353,6 +353,16 @@ TEST_F(DecorationChangeSkinViewTest, WithoutAnOutfitOrAHomeSceneItLogsAndStillCl
     DecorationChangeSkinView* view = UIManager::OpenWindow<DecorationChangeSkinView>(-1, {});
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "without an outfit"));
+    // An outfit whose picture is missing leaves no blank square where it would be.
+    DressUpItemTemplate undrawn;
+    undrawn.Icon = "DressIcon/test_probe_undrawn";
+    ASSERT_EQ(UIManager::OpenWindow<DecorationChangeSkinView>(
+                  -1, {static_cast<const DressUpItemTemplate*>(&undrawn)}),
+              view);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "test_probe_undrawn"));
+    EXPECT_FALSE(view->itemImg->Enabled());
+    ASSERT_NE(Show(), nullptr);
+    EXPECT_TRUE(view->itemImg->Enabled());
     Click("DecorationChangeSkinView(Clone)/btns/Change");
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "no home scene"));
     EXPECT_FALSE(UIManager::IsActiveWindow<DecorationChangeSkinView>());
