@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "MiniFramework/UIManager.h"
 #include "data/PlayerDecorationInfo.h"
@@ -163,6 +164,31 @@ TEST_F(DecorationFlow, TheLastPieceOfAFloorEndsWithItsOutfitAndOpensTheNextFloor
     EXPECT_EQ(Text(std::string(kScreen) + "Con/UiNode/ProgressNode/Progress/Text"), "0/6");
     EXPECT_EQ(engine::GameObject::Find(Item(0))->GetComponent<DecorationItem>()->Info,
               &Floor(2).CurrentSaleFurnitureInfoList[0]);
+}
+
+TEST_F(DecorationFlow, EveryTextOfTheScreenReadsInEveryLanguage) {
+    // After a level, with one slot sold out: the next-level button and the sold-out mark are shown.
+    Floor(1).CurrentSaleFurnitureInfoList[2].SetData(0, DecorationItem::kBuyForCoins);
+    UserData::Single().SetGold(100);
+    DecorationView* view = IntoFurnishing();
+    ASSERT_NE(view, nullptr) << ErrorText();
+    DressSceneController::IsFromGameScene = true;
+    UIManager::CloseWindow<DecorationView>(true);
+    Frames(1);
+    view = UIManager::OpenWindow<DecorationView>();
+    ASSERT_NE(view, nullptr);
+    view->RefreshFloor();
+    Frames(2);
+    for (const char* language : screenprobe::kLanguages) {
+        SCOPED_TRACE(language);
+        const std::vector<engine::Text*> texts = screenprobe::InLanguage(view->gameObject(), language);
+        Frames(1);
+        Shot shot(std::string("decoration-") + language);
+        ASSERT_TRUE(shot.Draw());
+        // The floor labels, the count, three prices (one short of coins) and the two words.
+        EXPECT_GE(texts.size(), 7u);
+        screenprobe::ExpectReadable(shot, texts);
+    }
 }
 
 }  // namespace
