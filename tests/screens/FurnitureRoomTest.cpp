@@ -15,7 +15,9 @@
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "engine/world/Animator.h"
+#include "engine/world/ParticleSystem.h"
 #include "engine/world/Texture2D.h"
+#include "screens/DecorationView.h"
 #include "screens/DressSceneController.h"
 #include "screens/Furniture.h"
 #include "screens/Room.h"
@@ -277,6 +279,32 @@ TEST_F(FurnitureRoomTest, RevealPlaysTheFurnitureEffectBesideTheFloor) {
     EXPECT_EQ(effect->LocalScale(), engine::Vector3(5, 5, 5));
     Seconds(3.2f);
     EXPECT_EQ(house->transform()->Find("FurnitureEffect(Clone)"), nullptr);
+}
+
+TEST_F(FurnitureRoomTest, KeyPieceRevealPlaysTheDecorationScreensConfettiInstead) {
+    MakeFloor(FurnitureChangeType::ScaleTo, kKeyPiece);
+    engine::GameObject* house = engine::GameObject::New("House");
+    floor->transform()->SetParent(house->transform());
+    piece->IsEffectPlus = true;
+    Frames(1);
+    // Without the screen there is no confetti to play, and still no furniture effect.
+    MsgHandle::Instance().Dispatcher(Define::Msg::CHANGE_FURNITURE, kKeyPiece, false);
+    EXPECT_EQ(house->transform()->Find("FurnitureEffect(Clone)"), nullptr);
+    Seconds(1.2f);
+    EXPECT_EQ(ends.size(), 1u);
+
+    DecorationView* view = UIManager::OpenWindow<DecorationView>();
+    ASSERT_NE(view, nullptr);
+    Frames(1);
+    ASSERT_TRUE(view->EffectObj);
+    view->EffectObj->Stop();
+    ASSERT_FALSE(view->EffectObj->IsPlaying());
+    MsgHandle::Instance().Dispatcher(Define::Msg::HIDE_FURNITURE, kKeyPiece);
+    MsgHandle::Instance().Dispatcher(Define::Msg::CHANGE_FURNITURE, kKeyPiece, true);
+    EXPECT_TRUE(view->EffectObj->IsPlaying());
+    EXPECT_EQ(house->transform()->Find("FurnitureEffect(Clone)"), nullptr);
+    Seconds(1.2f);
+    EXPECT_EQ(ends, (std::vector<std::string>{"finished", "unlocked"}));
 }
 
 TEST_F(FurnitureRoomTest, HideFurnitureReturnsOnlyThatPieceToItsNotOwnedLook) {
