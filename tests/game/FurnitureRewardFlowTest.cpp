@@ -108,6 +108,44 @@ TEST_F(FurnitureRewardFlow, ALevelThatBringsFurnitureEndsWithTheCarWhoseVideoGra
     EXPECT_EQ(DressSceneController::Instanse()->CurrentFloorNumber(), 1);
 }
 
+TEST_F(FurnitureRewardFlow, ACarThatCompletesAFloorEndsWithItsOutfitAndOpensTheNextFloor) {
+    engine::ScriptedNativeLibrary& native = ScriptNative();
+    gametest::StandBefore(1005, -1);
+    UserData::Single().UnlockedFloor(1);
+    int skin = 0;
+    for (int piece : {1, 2, 3, 4, 5}) UserData::Single().AddDecoration(piece, skin);
+    ASSERT_TRUE(LoadScene("GameScene"));
+    Play({1, 1});
+    ASSERT_TRUE(RunUntil(CarOffered, 6)) << "no furniture offer after the win\n" << ErrorText();
+    EXPECT_EQ(UIManager::GetWindow<ChangeFurnitureView>()->RewardFurnitureId, 6);
+    Seconds(1.2f);
+    adverttest::ScriptVideo(native, kWatched);
+    ASSERT_TRUE(Tap(std::string(kCar) + "btns/Change")) << TapError();
+    ASSERT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->Name() == "DressScene"; }, 5))
+        << ErrorText();
+    EXPECT_TRUE(DressSceneController::UnlockNext);
+    EXPECT_EQ(DressSceneController::SkinId, 14) << "floor 1's bonus outfit";
+    EXPECT_EQ(UserData::Single().GetCurrentFloorNum(), 2);
+
+    if (!UIManager::CanOpen<DecorationView>()) return;  // the reveal needs the furnishing screen
+    ASSERT_TRUE(RunUntil([] { return UIManager::IsActiveWindow<DecorationChangeSkinView>(); }, 10))
+        << "the floor's outfit reward never came\n"
+        << ErrorText();
+    EXPECT_TRUE(DressSceneController::IsShowingEffect);
+    ASSERT_TRUE(Tap("UiRoot/DecorationChangeSkinView(Clone)/btns/Change")) << TapError();
+    Frames(1);
+    EXPECT_FALSE(UIManager::IsActiveWindow<DecorationChangeSkinView>());
+    ASSERT_NE(DressSceneController::Instanse(), nullptr);
+    EXPECT_EQ(DressSceneController::Instanse()->CurrentFloorNumber(), 2)
+        << "the camera goes to the new floor";
+    // The door opens, a fresh furnishing screen slides its buttons in and input is free again.
+    ASSERT_TRUE(RunUntil([] { return !DressSceneController::IsShowingEffect; }, 6)) << ErrorText();
+    EXPECT_TRUE(UIManager::IsActiveWindow<DecorationView>());
+    engine::Transform* floor2 = DressSceneController::Instanse()->Floor(2);
+    ASSERT_NE(floor2, nullptr);
+    EXPECT_FALSE(floor2->Find("DoorNode/LockNode")->gameObject()->ActiveSelf());
+}
+
 // Each shown text in each language, and the probes of the screen's parts in each picture.
 template <class Probe>
 void InEveryLanguage(engine::GameObject* root, const char* name, size_t texts, Probe probe) {
