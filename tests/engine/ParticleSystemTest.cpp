@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticleEffectAssetTest,
                          ::testing::Values(EffectCase{"Particles/FurnitureEffect", 1.2f, 2.2f},
                                            EffectCase{"Particles/da", 2.0f, 3.6f},
                                            EffectCase{"Particles/xiao", 0.5f, 1.1f},
-                                           EffectCase{"Particles/Confetti", 3.0f, 6.7f}),
+                                           EffectCase{"Particles/Confetti", 3.0f, 7.2f}),
                          [](const auto& info) {
                              std::string name = info.param.path;
                              return name.substr(name.find('/') + 1);

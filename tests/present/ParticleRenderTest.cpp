@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "PresentFixture.h"
+#include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "engine/world/Material.h"
 #include "engine/world/ParticleSystem.h"
 
@@ -227,6 +230,57 @@ TEST_F(CrossFadeRenderTest, AClearSideFadesThePictureInWithoutDarkening) {
     m->SetTexture("_TargetTex", nullptr);
     Draw();
     EXPECT_TRUE(Near(At(100, 200), Color32{255, 255, 255, 255})) << "no textures draw nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The decoration screen's confetti on a phone-sized screen, through the game's canvas scaling.
+class ConfettiRenderTest : public PresentTest {
+protected:
+    static constexpr int kW = 1080, kH = 2340;
+    void Configure(EngineOptions& o) override {
+        o.screenWidth = kW;
+        o.screenHeight = kH;
+    }
+    // Cells of a grid over the picture (columns x rows) holding at least `least` lit pixels.
+    int LitCells(int columns, int rows, int y0, int y1, int least) const {
+        int lit = 0;
+        for (int cx = 0; cx < columns; ++cx)
+            for (int cy = 0; cy < rows; ++cy) {
+                int n = 0;
+                for (int y = y0 + (y1 - y0) * cy / rows; y < y0 + (y1 - y0) * (cy + 1) / rows; y += 3)
+                    for (int x = kW * cx / columns; x < kW * (cx + 1) / columns; x += 3)
+                        if (!Near(At(x, y), kBlack, 30)) ++n;
+                if (n >= least) ++lit;
+            }
+        return lit;
+    }
+};
+
+TEST_F(ConfettiRenderTest, TheConfettiFallsOverTheWholeScreenAndEnds) {
+    GameObject* canvas = MakeCanvas();
+    canvas->AddComponent<CanvasScaler>();
+    Frames(1);
+    GameObject* confetti = Instantiate(Resources::Load<Template>("Particles/Confetti"), canvas->transform());
+    ASSERT_NE(confetti, nullptr);
+    auto* ps = confetti->GetComponent<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    Frames(5);
+    EXPECT_EQ(ps->ParticleCount(), 0) << "it waits for the screen to play it";
+    ps->Play();
+    Seconds(0.5f);
+    Draw(kW, kH);
+    EXPECT_GE(LitCells(6, 1, kH / 2, kH, 20), 5) << "spread across the top half";
+    Seconds(1.5f);
+    Draw(kW, kH);
+    if (const char* dir = std::getenv("SNOOPWELL_SHOTS"))
+        renderer.RenderToPng(std::string(dir) + "/Confetti.png", kW, kH);
+    EXPECT_GE(LitCells(6, 1, 0, kH / 2, 10), 4) << "falling into the bottom half";
+    Seconds(6.0f);
+    Draw(kW, kH);
+    EXPECT_EQ(LitCells(6, 4, 0, kH, 1), 0) << "all gone";
 }
 
 }  // namespace
