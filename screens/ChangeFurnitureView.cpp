@@ -88,12 +88,13 @@ void ChangeFurnitureView::Init(const ViewArgs& args) {
     } else {
         if (ItemNode) {
             const std::string icon = kIconFolder + row->IconResource;
-            auto* image = ItemNode->gameObject()->GetComponent<engine::Image>();
-            if (auto sprite = engine::Resources::Load<engine::Sprite>(icon); sprite && image) {
+            auto sprite = engine::Resources::Load<engine::Sprite>(icon);
+            if (!sprite) engine::Debug::LogError("ChangeFurnitureView: no icon " + icon);
+            if (auto* image = ItemNode->gameObject()->GetComponent<engine::Image>()) {
                 image->sprite = sprite;
                 image->SetNativeSize();
-            } else if (!sprite) {
-                engine::Debug::LogError("ChangeFurnitureView: no icon " + icon);
+                // Without its picture the image would be a blank white square on the car.
+                image->SetEnabled(sprite != nullptr);
             }
             // From the template's own scale, so that a second opening does not scale it twice.
             ItemNode->SetLocalScale(itemBaseScale * row->Scale);

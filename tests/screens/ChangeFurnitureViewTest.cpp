@@ -274,6 +274,23 @@ TEST_F(ChangeFurnitureViewTest, ASecondTapWhileTheVideoIsPendingOnlyAsksToWait) 
     EXPECT_TRUE(UserData::Single().CheckIsOwnFurniture(1));
 }
 
+TEST_F(ChangeFurnitureViewTest, AnOfferOfAPieceTheTableLacksIsLoggedAndGrantsNothing) {
+    engine::LogCapture log;
+    ChangeFurnitureView* view = Offer(999);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "no furniture 999"));
+    ScriptVideo(Native(), kWatched);
+    Click(std::string(kView) + "btns/Change");
+    Frames(static_cast<int>(kWatched.size()) + 1);
+    // The home scene would wait for the reveal of a piece that does not exist.
+    EXPECT_NE(ActiveScene(), "DressScene");
+    EXPECT_FALSE(DressSceneController::IsFromGameScene);
+    EXPECT_EQ(DressSceneController::FurnitureId, 0);
+    EXPECT_TRUE(Open());
+    EXPECT_FALSE(view->isClick);
+    EXPECT_EQ(UserData::Single().GetCurrentRoomInfo()->OwnFurnitureIdList, std::vector<int>{});
+}
+
 TEST_F(ChangeFurnitureViewTest, NoThanksClosesTheOfferWithoutGrantingAnything) {
     ASSERT_NE(Offer(1), nullptr);
     Click(std::string(kView) + "btns/NoThanks");
