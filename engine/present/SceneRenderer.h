@@ -2,12 +2,15 @@
 // Draws the engine's current frame into an SDL renderer, as the phone would show it:
 //   1. every enabled camera by depth: its viewport, its clear (solid colour or nothing), then what its
 //      culling mask lets through, back to front by sorting layer, sorting order and distance: sprite
-//      renderers, mesh renderers (their mesh, or their bounds' quad, with the material's main texture or
-//      colour), and the canvases drawn through it (screen-space camera canvases, world-space canvases);
+//      renderers (a cross-fade material fills the sprite's shape with its two textures, see CrossFade.h),
+//      mesh renderers (their mesh, or their bounds' quad, with the material's main texture or colour),
+//      particle systems outside canvases, and the canvases drawn through it (screen-space camera
+//      canvases, world-space canvases);
 //   2. the overlay canvases, by sorting order (nested canvases that override sorting take their own place);
 //   3. the overlay hooks of the components, with an OverlayContext (see OverlayContext.h).
 // UI graphics draw in hierarchy order: images (simple, sliced, tiled as simple, filled), raw images and
-// texts, faded by their canvas groups, cut to the rect of the masks above them, grey under a grey material.
+// texts, faded by their canvas groups, cut to the rect of the masks above them, grey under a grey material;
+// a particle system in a canvas draws there too, in the canvas's plane (not cut by masks).
 // The game screen (Screen::Width() x Screen::Height()) is scaled to the width x height pixels given, from
 // the renderer's origin; the window places them (SDL_RenderSetViewport to a letterbox rect). Cameras that
 // draw into a render texture are left out.
