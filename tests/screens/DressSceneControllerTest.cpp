@@ -232,6 +232,9 @@ TEST_F(DressSceneControllerTest, EntryFromALevelGoesToTheFloorAndIntoDecoration)
     const Case cases[] = {{"finished level", 0}, {"furniture reward", 7}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        // The screens outlive a scene loaded directly; the previous case's furnishing screen goes.
+        UIManager::CloseWindow<DecorationView>(true);
+        Frames(1);
         hidden.clear();
         UserData::Single().UnlockedFloor(2);
         DressSceneController::IsFromGameScene = true;

@@ -287,15 +287,13 @@ TEST_F(HomeViewTest, EntriesCloseTheHomeScreenAndOpenTheirScreensByClass) {
 TEST_F(HomeViewTest, AnEntryWhoseScreenIsNotInTheBuildKeepsTheHomeScreenAndSaysSo) {
     Levels(1006, 1006);
     UserData::room_upgrade = 1;
-    for (const char* entry : {"DressButton", "DecorationButton"}) {
-        SCOPED_TRACE(entry);
-        ASSERT_NE(Open(), nullptr);
-        engine::LogCapture log;
-        Click(std::string(kHome) + entry);
-        Frames(1);
-        EXPECT_NE(Home(), nullptr) << "the player is not left on a bare scene";
-        EXPECT_TRUE(log.Contains("is not in this build")) << entry;
-    }
+    // The wardrobe's screen is not shipped yet; furnishing's is.
+    ASSERT_NE(Open(), nullptr);
+    engine::LogCapture log;
+    Click(std::string(kHome) + "DressButton");
+    Frames(1);
+    EXPECT_NE(Home(), nullptr) << "the player is not left on a bare scene";
+    EXPECT_TRUE(log.Contains("is not in this build"));
 }
 
 TEST_F(HomeViewTest, TheFurnishingGuideShowsUntilTheEntryIsTapped) {
