@@ -15,6 +15,7 @@
 #include "data/RoomInfo.h"
 #include "data/tables/DressUpItemTemplate.h"
 #include "data/tables/FurnitureTemplate.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -397,6 +398,21 @@ TEST_F(DecorationViewTest, LastPieceEndsWithConfettiTheOutfitAndTheRewardScreen)
     EXPECT_EQ(reward->it, DressUpItemTemplate::Tem(outfit));
     EXPECT_TRUE(DressSceneController::IsShowingEffect) << "held until the next floor's door opens";
     EXPECT_TRUE(Near(ButtonRow(), away));
+}
+
+TEST_F(DecorationViewTest, AFloorEndWithoutAnOutfitRowLogsAndLeavesForTheNextFloor) {
+    DecorationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    DressSceneController::IsShowingEffect = true;
+    view->RewardSkinId = 999;  // no row of the outfit table
+    engine::LogCapture log;
+    view->OnUnlockedNext();
+    Seconds(2.1f);
+    EXPECT_TRUE(log.Contains("no outfit reward for outfit 999"));
+    EXPECT_EQ(UIManager::GetWindow<DecorationChangeSkinView>(), nullptr);
+    // The screen goes, as the reward's button would take it, instead of holding the house locked.
+    Frames(1);
+    EXPECT_EQ(UIManager::Find("DecorationView"), nullptr);
 }
 
 TEST_F(DecorationViewTest, ShowButtonSlidesTheRowInAndEndsTheUnlock) {
