@@ -21,6 +21,8 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kActions = "UiRoot/MainView(Clone)/Actions";
 constexpr const char* kWin = "UiRoot/ResultBView(Clone)/";
 constexpr const char* kHome = "UiRoot/HomeView(Clone)/";
+// A story that ends at this level or later hands the player over to furnishing.
+constexpr int kFirstFurnishedLevel = 1005;
 
 Json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -106,16 +108,26 @@ TEST_P(StoryChainOf, LevelsFollowEachOtherFromEachWinIntoTheNextAndOnIntoTheNext
                 "wait-active 5 UiRoot/RemunerationView(Clone)/btns/NoThanks\n"
                 "tap UiRoot/RemunerationView(Clone)/btns/NoThanks\n"
                 "run 0.5\n";
+        // A level that brings furniture offers it on the delivery car; this player lets it go.
+        else if (row["Bonus"].get<int>() == 1 && !outfitReward)
+            script +=
+                "wait-active 5 UiRoot/ChangeFurnitureView(Clone)/btns/NoThanks\n"
+                "tap UiRoot/ChangeFurnitureView(Clone)/btns/NoThanks\n"
+                "run 0.5\n";
         script +=
             std::string("wait-active 10 ") + kWin + "btns/Continue\n" + "tap " + kWin + "btns/Continue\n";
     }
-    // The story's end leads home, whose play button starts the next story where it is shipped.
+    // The first story's end leads home, whose play button starts the next story; later ends lead into
+    // furnishing, whose next-level button does. Where the next story is not shipped, that button stays.
     const int next = story.back() + 1;
     const bool nextShipped =
         !RightAnswers(levels.at(std::to_string(next))["ResourceIndex"].get<int>()).empty();
-    script +=
-        std::string("wait-active 15 ") + kHome + "ClickArea\n" + "run 1\n" + "tap " + kHome + "ClickArea\n";
-    if (nextShipped) script += std::string("wait-active 90 ") + kActions + "/0\n";
+    const std::string play = next >= kFirstFurnishedLevel
+                                 ? "UiRoot/DecorationView(Clone)/Con/UiNode/NextLevelButton"
+                                 : std::string(kHome) + "ClickArea";
+    script += "wait-active 15 " + play + "\n" + "run 1\n" + "tap " + play + "\n";
+    script += nextShipped ? std::string("wait-active 90 ") + kActions + "/0\n"
+                          : "run 2\nexpect-active " + play + "\n";
 
     StoreReachedLevel(story.front());
     std::string log;

@@ -312,6 +312,28 @@ TEST_F(DecorationViewTest, PanelSlidesAwayAndBackAndIgnoresTapsDuringASequence) 
     }
 }
 
+TEST_F(DecorationViewTest, NextLevelGoesOnToAShippedLevelAndSaysComingSoonForOneThatIsNot) {
+    struct Case {
+        const char* name;
+        int level;
+        bool goesOn;
+    };
+    const Case cases[] = {{"shipped", 1010, true}, {"not shipped", 1031, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserData::Single().SetMaxUnlockLevel(c.level);
+        UserData::Single().SetCurrLevel(c.level);
+        DressSceneController::IsFromGameScene = true;
+        ASSERT_NE(Open(), nullptr);
+        Click(std::string(kRoot) + "Con/UiNode/NextLevelButton");
+        // Going on leaves the hand-off behind; staying keeps the screen and its button.
+        EXPECT_EQ(DressSceneController::IsFromGameScene, !c.goesOn);
+        EXPECT_EQ(Toasts(), c.goesOn ? std::vector<std::string>{} : std::vector<std::string>{"Coming Soon"});
+        UIManager::CloseWindow<DecorationView>(true);
+        Frames(1);
+    }
+}
+
 // ---- the purchase sequence ----
 
 TEST_F(DecorationViewTest, PurchaseShrinksSlidesRevealsFillsAndComesBackRefilled) {
