@@ -166,6 +166,45 @@ TEST_F(DecorationFlow, TheLastPieceOfAFloorEndsWithItsOutfitAndOpensTheNextFloor
               &Floor(2).CurrentSaleFurnitureInfoList[0]);
 }
 
+TEST_F(DecorationFlow, TheLastPieceOfTheFifthFloorEndsWithItsOutfitAndLeavesTheHouseFurnished) {
+    // Every piece but the very last one, floor after floor, as purchases own them.
+    int skin = 0;
+    for (int piece = 1; piece <= 29; ++piece) UserData::Single().AddDecoration(piece, skin);
+    ASSERT_EQ(UserData::Single().GetCurrentFloorNum(), 5);
+    RoomInfo& top = Floor(5);
+    const int slot = top.GetChangeShowFurnitureIndex(30);
+    ASSERT_GE(slot, 0);
+    top.CurrentSaleFurnitureInfoList[slot].SetData(30, DecorationItem::kBuyForCoins);
+    UserData::Single().SetGold(5000);
+    DecorationView* view = IntoFurnishing();
+    ASSERT_NE(view, nullptr) << ErrorText();
+    const int outfit = std::atoi(RoomTemplate::Tem("5")->Bonus.c_str());
+
+    ASSERT_TRUE(Tap(Item(slot))) << TapError();
+    EXPECT_NE(engine::PlayerPrefs::GetString("NewDressInfoJson")
+                  .find("\"EquipDressIndex\":" + std::to_string(outfit)),
+              std::string::npos)
+        << "the fifth floor's outfit is stored and worn";
+    EXPECT_EQ(UserData::Single().GetCurrentFloorNum(), 5) << "the last floor stays current";
+    ASSERT_TRUE(RunUntil([] { return UIManager::IsActiveWindow<DecorationChangeSkinView>(); }, 8))
+        << ErrorText();
+    ASSERT_TRUE(Tap("UiRoot/DecorationChangeSkinView(Clone)/btns/Change")) << TapError();
+    ASSERT_TRUE(RunUntil([] { return !DressSceneController::IsShowingEffect; }, 6)) << ErrorText();
+
+    // The furnishing screen comes back on the full floor: everything sold out, nothing left to buy.
+    DressSceneController* house = DressSceneController::Instanse();
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->CurrentFloorNumber(), 5);
+    ASSERT_NE(UIManager::GetWindow<DecorationView>(), nullptr);
+    EXPECT_EQ(Text(std::string(kScreen) + "Con/UiNode/ProgressNode/Progress/Text"), "6/6");
+    for (const FurnitureInfo& sale : Floor(5).CurrentSaleFurnitureInfoList) EXPECT_EQ(sale.Id, 0);
+    const int gold = UserData::Single().Gold();
+    ASSERT_TRUE(Tap(Item(0))) << TapError();
+    EXPECT_EQ(UserData::Single().Gold(), gold) << "a sold-out slot takes nothing";
+    for (int piece = 1; piece <= 30; ++piece)
+        EXPECT_TRUE(UserData::Single().CheckIsOwnFurniture(piece)) << piece;
+}
+
 TEST_F(DecorationFlow, EveryTextOfTheScreenReadsInEveryLanguage) {
     // After a level, with one slot sold out: the next-level button and the sold-out mark are shown.
     Floor(1).CurrentSaleFurnitureInfoList[2].SetData(0, DecorationItem::kBuyForCoins);
