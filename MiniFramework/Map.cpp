@@ -8,9 +8,11 @@
 #include "MiniFramework/BlackView.h"
 #include "MiniFramework/MainView.h"
 #include "MiniFramework/MapCamera.h"
+#include "MiniFramework/MessageBox.h"
 #include "MiniFramework/Role.h"
 #include "MiniFramework/StaticUtils.h"
 #include "MiniFramework/UIManager.h"
+#include "data/Common.h"
 #include "data/Define.h"
 #include "data/UserData.h"
 #include "data/tables/LevelResourceTemplate.h"
@@ -102,6 +104,12 @@ bool Map::HasStage(int levelId) {
     if (!engine::Resources::Exists(RoomPath(index))) return false;
     ReadDocument();
     return MiniFramework::LevelScript::FindLevel(JsonDic, index) != nullptr;
+}
+
+bool Map::HasStageOrSayComingSoon(int levelId) {
+    if (HasStage(levelId)) return true;
+    MessageBox::Create(Common::GetString("10053"));
+    return false;
 }
 
 void Map::CheckAndLoadRes(int, const std::function<void(bool)>& success) {

@@ -36,6 +36,8 @@ public:
     // current story level). Entry points ask first, so a level whose content is not shipped is never
     // started into an empty scene.
     static bool HasStage(int levelId);
+    // HasStage, and when the stage is not shipped the player is told "Coming Soon" (text "10053").
+    static bool HasStageOrSayComingSoon(int levelId);
 
     static void ResetStatics();
 

@@ -150,10 +150,7 @@ void BranchItem::OnIntoLevel(engine::GameObject*) {
     // A side story without a level to play would start nothing sensible after the video.
     if (!branchcells::SetBranchPosition(Index)) return;
     // A side story whose stages are not shipped would open an empty scene with no way back.
-    if (!Map::HasStage(ActionMap::BranchLevelId)) {
-        MessageBox::Create(Common::GetString("10053"));
-        return;
-    }
+    if (!Map::HasStageOrSayComingSoon(ActionMap::BranchLevelId)) return;
     IsClick = true;
     engine::Ref<BranchItem> self(this);
     AdsManager::ShowRewardBranchAds(

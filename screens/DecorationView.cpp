@@ -7,11 +7,9 @@
 
 #include "MiniFramework/API.h"
 #include "MiniFramework/Map.h"
-#include "MiniFramework/MessageBox.h"
 #include "MiniFramework/MsgHandle.h"
 #include "MiniFramework/StaticUtils.h"
 #include "MiniFramework/UIManager.h"
-#include "data/Common.h"
 #include "data/Define.h"
 #include "data/PlayerDecorationInfo.h"
 #include "data/RoomInfo.h"
@@ -364,10 +362,7 @@ void DecorationView::OnReturn() {
 void DecorationView::OnNext() {
     if (ShowingEffect()) return;
     // A level whose stage is not shipped would open an empty scene with no way back.
-    if (!Map::HasStage(-1)) {
-        MessageBox::Create(Common::GetString("10053"));
-        return;
-    }
+    if (!Map::HasStageOrSayComingSoon(-1)) return;
     SendCross(true);
     MiniFramework::API::LoadScene(MiniFramework::API::Scene::GAMESCENE);
     DressSceneController::IsFromGameScene = false;

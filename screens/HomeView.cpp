@@ -320,10 +320,7 @@ void HomeView::RefreshGuideView() {
 void HomeView::OnStartGame() {
     if (StaminaRuleOn() && CooldownManager::CheckStaminaEmpty()) return;
     // A level whose stage is not shipped would open an empty scene with no way back.
-    if (!Map::HasStage(-1)) {
-        MessageBox::Create(Common::GetString("10053"));
-        return;
-    }
+    if (!Map::HasStageOrSayComingSoon(-1)) return;
     if (UserData::Single().MaxUnlockLevel() > 1001) {
         MsgHandle::Instance().Dispatcher(Define::Msg::GAME_START_YK_TAG, UserData::GameStartType::HOME_START);
         UserData::Single().SendGameStartYk(0);

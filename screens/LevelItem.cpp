@@ -98,10 +98,7 @@ void LevelItem::OnClick(engine::GameObject*) {
         return;
     }
     // A level whose stage is not shipped would open an empty scene with no way back.
-    if (!Map::HasStage(Index)) {
-        MessageBox::Create(Common::GetString("10053"));
-        return;
-    }
+    if (!Map::HasStageOrSayComingSoon(Index)) return;
     const int id = Index;
     engine::Ref<LevelItem> self(this);
     auto start = [id, self](bool present) {
