@@ -3,10 +3,8 @@
 // stays on the 1080 x 2340 screen wherever its speaker stands.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "engine/ui/TextWrap.h"
 #include "game/GameFixture.h"
 #include "game/ScreenProbe.h"
+#include "game/ShippedLevels.h"
 
 namespace {
 
@@ -47,16 +46,6 @@ struct Spoken {
     std::string segment;  // one segment of a tip, as the level writes it
     bool flip = false;
 };
-
-// Every level id of the shipped levels document, read from its file to name the cases.
-std::vector<std::string> ShippedLevels() {
-    std::ifstream in(std::string(SNOOPWELL_ASSETS_DIR) + "/Map/levels.json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> ids;
-    for (const auto& [id, script] : MiniFramework::LevelScript::ReadLevels(text.str())) ids.push_back(id);
-    return ids;
-}
 
 // Each segment of every tip of one level of the shipped levels document.
 std::vector<Spoken> SpokenLines(const std::string& levelId) {
@@ -197,7 +186,7 @@ TEST_P(BubbleLayoutTest, EveryLineFitsItsBubbleOnScreenInEveryLanguage) {
     EXPECT_GT(texts, 0) << "the level speaks at least one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, BubbleLayoutTest, ::testing::ValuesIn(ShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(Shipped, BubbleLayoutTest, ::testing::ValuesIn(gametest::ShippedLevelIds()),
                          [](const auto& info) { return "Level" + info.param; });
 
 }  // namespace

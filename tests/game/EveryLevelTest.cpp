@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +37,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/ScreenProbe.h"
+#include "game/ShippedLevels.h"
 
 namespace {
 
@@ -49,23 +48,14 @@ using MiniFramework::LevelScriptText;
 
 // ---- the document and the level table, read before the engine runs (to name the cases) ----
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const std::string& Document() {
-    static const std::string text = ReadFile(std::string(SNOOPWELL_ASSETS_DIR) + "/Map/levels.json");
-    return text;
+    return gametest::ShippedLevelsDocument();
 }
 
 // Every stage of the document, in its order.
 std::vector<int> ShippedStages() {
     std::vector<int> stages;
-    for (const auto& [index, script] : LevelScript::ReadLevels(Document()))
-        stages.push_back(std::stoi(index));
+    for (const std::string& id : gametest::ShippedLevelIds()) stages.push_back(std::stoi(id));
     return stages;
 }
 
