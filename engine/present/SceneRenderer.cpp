@@ -17,6 +17,7 @@
 #include "engine/present/OverlayContext.h"
 #include "engine/present/TextLayout.h"
 #include "engine/present/TextureCache.h"
+#include "engine/skeleton/SkeletonAnimator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Clipping.h"
 #include "engine/ui/Graphic.h"
@@ -405,6 +406,43 @@ struct SceneRenderer::Impl {
     // Particle systems under a canvas draw with the canvas, in its order.
     static bool InCanvas(const ParticleSystem* ps) { return ps->GetComponentInParent<Canvas>() != nullptr; }
 
+    // A figure's slots in draw order, carried from its object's space to output pixels by `toOut`.
+    std::vector<SkeletonAnimator::DrawItem> figureItems;
+    std::vector<SDL_Vertex> figureVertices;
+
+    template <class ToOut>
+    void DrawFigure(SkeletonAnimator* figure, float alpha, const ToOut& toOut) {
+        if (!figure->GetSkeleton()) return;
+        figure->CollectDrawItems(figureItems);
+        Matrix4x4 m = figure->transform()->LocalToWorldMatrix();
+        for (const auto& item : figureItems) {
+            Color color = item.color;
+            color.a *= alpha;
+            if (color.a <= 0) continue;
+            SDL_Texture* t = textures.Get(item.texture);
+            if (!t) continue;
+            size_t n = item.positions.size();
+            if (n == 4 && item.indices.size() == 6) {  // a region: a quad, bottom left first
+                SDL_FPoint p[4];
+                Vector2 uv[4];
+                for (size_t k = 0; k < 4; ++k) {
+                    p[k] = toOut(m.MultiplyPoint3x4({item.positions[k].x, item.positions[k].y, 0}));
+                    uv[k] = {item.uvs[k].x, 1 - item.uvs[k].y};
+                }
+                DrawQuad(t, p, uv, color);
+                continue;
+            }
+            SDL_Color c = ToSdl(color);
+            figureVertices.clear();
+            for (size_t k = 0; k < n; ++k)
+                figureVertices.push_back(
+                    {toOut(m.MultiplyPoint3x4({item.positions[k].x, item.positions[k].y, 0})),
+                     c,
+                     {item.uvs[k].x, 1 - item.uvs[k].y}});
+            DrawTriangles(t, figureVertices, item.indices);
+        }
+    }
+
     void DrawCamera(Camera* cam, const std::vector<Canvas*>& batchCanvases) {
         SDL_Rect full{0, 0, outW, outH};
         SDL_Rect vp = Intersect(ScreenRectToOut(cam->PixelRect()), full);
@@ -422,6 +460,8 @@ struct SceneRenderer::Impl {
         size_t seq = 0;
         for (Renderer* rd : Renderer::All()) {
             if (!rd->IsVisible() || rd->IsDestroying() || !cam->Sees(rd->gameObject()->Layer())) continue;
+            // Figures under a canvas draw with it, in its hierarchy order.
+            if (dynamic_cast<SkeletonAnimator*>(rd) && rd->GetComponentInParent<Canvas>()) continue;
             Bounds b = rd->GetBounds();
             if (!InDepthRange(cam, b)) continue;
             items.push_back({SortingLayerRank(rd->sortingLayerName), rd->sortingOrder,
@@ -458,6 +498,8 @@ struct SceneRenderer::Impl {
                 DrawSprite(cam, sr);
             else if (auto* mr = dynamic_cast<MeshRenderer*>(it.renderer))
                 DrawMesh(cam, mr);
+            else if (auto* figure = dynamic_cast<SkeletonAnimator*>(it.renderer))
+                DrawFigure(figure, 1, [&](Vector3 w) { return WorldToOut(cam, w); });
             else if (it.canvas)
                 DrawCanvasBatches(it.canvas, batchCanvases, cam);
             else if (it.particles)
@@ -505,6 +547,13 @@ struct SceneRenderer::Impl {
         }
         if (auto* g = go->GetComponent<Graphic>(); g && g->Enabled() && !g->IsDestroying())
             DrawGraphic(g, cam);
+        if (auto* figure = go->GetComponent<SkeletonAnimator>();
+            figure && figure->Enabled() && !figure->IsDestroying()) {
+            SetClip(baseClip);
+            DrawFigure(figure, CanvasGroup::EffectiveAlpha(t), [&](Vector3 w) {
+                return cam ? WorldToOut(cam, w) : ScreenToOut({w.x, w.y});
+            });
+        }
         if (auto* ps = go->GetComponent<ParticleSystem>();
             ps && ps->ParticleCount() > 0 && ps->Enabled() && !ps->IsDestroying()) {
             SetClip(baseClip);

@@ -4,13 +4,16 @@
 //      culling mask lets through, back to front by sorting layer, sorting order and distance: sprite
 //      renderers (a cross-fade material fills the sprite's shape with its two textures, see CrossFade.h),
 //      mesh renderers (their mesh, or their bounds' quad, with the material's main texture or colour),
-//      particle systems outside canvases, and the canvases drawn through it (screen-space camera
-//      canvases, world-space canvases);
+//      skeleton animators outside canvases (each slot's attachment in draw order: a region as a quad, a
+//      mesh as its triangles, with the slot's own material's texture or its page's, tinted by the
+//      figure's and the slot's colour), particle systems outside canvases, and the canvases drawn through
+//      it (screen-space camera canvases, world-space canvases);
 //   2. the overlay canvases, by sorting order (nested canvases that override sorting take their own place);
 //   3. the overlay hooks of the components, with an OverlayContext (see OverlayContext.h).
 // UI graphics draw in hierarchy order: images (simple, sliced, tiled as simple, filled), raw images and
 // texts, faded by their canvas groups, cut to the rect of the masks above them, grey under a grey material;
-// a particle system in a canvas draws there too, in the canvas's plane (not cut by masks).
+// a particle system or a skeleton animator in a canvas draws there too, in the canvas's plane (not cut by
+// masks; a figure is faded by its canvas groups).
 // The game screen (Screen::Width() x Screen::Height()) is scaled to the width x height pixels given, from
 // the renderer's origin; the window places them (SDL_RenderSetViewport to a letterbox rect). Cameras that
 // draw into a render texture are left out.

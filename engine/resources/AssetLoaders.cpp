@@ -19,6 +19,10 @@
 #include "engine/world/Texture2D.h"
 
 namespace engine {
+
+// From engine/skeleton/SkeletonAsset.h, whose class Atlas would clash with the sprite atlas reader here.
+void RegisterSkeletonAssetLoader();
+
 namespace {
 namespace fs = std::filesystem;
 using JsonValue = nlohmann::ordered_json;
@@ -266,6 +270,7 @@ void RegisterAssetLoaders() {
             }
             return AnimatorController::Parse(f.bytes, AssetName(f, ".controller"));
         });
+    RegisterSkeletonAssetLoader();
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 //   Font                NAME.ttf, NAME.otf (the file's path; the window's text renderer opens it)
 //   Material            NAME.mat.json, NAME.json
 //   AnimatorController  NAME.controller.json, NAME.json (the format of AnimatorController::Parse)
+//   SkeletonDataAsset   NAME.skel.json, NAME.json (the format of engine/skeleton/SkeletonAsset.h)
 //
 // The sprite sidecar, NAME.sprite.json (every member optional):
 //

@@ -12,7 +12,8 @@ namespace engine {
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
-}
+constexpr float kUnitsPerPixel = 0.01f;  // a hundred region pixels make a unit
+}  // namespace
 
 void AtlasRegion::ComputeUvs() {
     if (!page || page->width <= 0 || page->height <= 0) return;
@@ -222,8 +223,8 @@ std::shared_ptr<Attachment> ReadAttachment(const json& j, const std::string& n, 
         a->rotation = Number(j, "rotation", 0, where);
         a->scaleX = Number(j, "scaleX", 1, where);
         a->scaleY = Number(j, "scaleY", 1, where);
-        a->width = Number(j, "width", static_cast<float>(region->width), where);
-        a->height = Number(j, "height", static_cast<float>(region->height), where);
+        a->width = Number(j, "width", region->width * kUnitsPerPixel, where);
+        a->height = Number(j, "height", region->height * kUnitsPerPixel, where);
         return a;
     }
     if (type == "mesh") {
@@ -244,8 +245,8 @@ std::shared_ptr<Attachment> ReadAttachment(const json& j, const std::string& n, 
         if (tris.size() % 3 != 0) throw BadData(where + ": triangles are not in threes");
         a->vertices = std::make_shared<const std::vector<float>>(std::move(verts));
         a->triangles = std::make_shared<const std::vector<int>>(std::move(tris));
-        a->width = Number(j, "width", static_cast<float>(region->width), where);
-        a->height = Number(j, "height", static_cast<float>(region->height), where);
+        a->width = Number(j, "width", region->width * kUnitsPerPixel, where);
+        a->height = Number(j, "height", region->height * kUnitsPerPixel, where);
         a->UpdateUvs();
         return a;
     }
@@ -286,7 +287,8 @@ std::vector<Key> ReadKeys(const json& j, const char* key, bool pair, float& dura
 }
 }  // namespace
 
-std::shared_ptr<SkeletonData> ReadSkeletonJson(const std::string& text, std::shared_ptr<Atlas> atlas) {
+std::shared_ptr<SkeletonData> ReadSkeletonJson(const std::string& text, std::shared_ptr<Atlas> atlas,
+                                               const std::string& origin) {
     try {
         json root = json::parse(text);
         if (!root.is_object()) throw BadData("skeleton: not an object");
@@ -384,7 +386,7 @@ std::shared_ptr<SkeletonData> ReadSkeletonJson(const std::string& text, std::sha
         }
         return data;
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("Skeleton data: ") + e.what());
+        Debug::LogError(origin + ": " + e.what());
         return nullptr;
     }
 }
@@ -538,6 +540,20 @@ void Pose1(const Animation& a, float t, const std::vector<Bone>& bones, std::vec
     }
 }
 
+// `to` becomes the mix of `from` and itself by w (0: from, 1: to).
+void Blend(const std::vector<Pose>& from, std::vector<Pose>& to, float w) {
+    for (size_t i = 0; i < to.size(); ++i) {
+        Pose& n = to[i];
+        const Pose& o = from[i];
+        float dr = std::remainder(n.rotation - o.rotation, 360.f);  // the short way round
+        n.rotation = o.rotation + dr * w;
+        n.x = o.x + (n.x - o.x) * w;
+        n.y = o.y + (n.y - o.y) * w;
+        n.scaleX = o.scaleX + (n.scaleX - o.scaleX) * w;
+        n.scaleY = o.scaleY + (n.scaleY - o.scaleY) * w;
+    }
+}
+
 void ApplySlots(const Animation& a, float t, Skeleton& skeleton) {
     for (const auto& tl : a.slots) {
         if (tl.attachment.empty()) continue;
@@ -575,6 +591,15 @@ void AnimationState::ClearLayer(int layer) {
     tracks_.erase(layer);
 }
 
+void AnimationState::SetLayerWeight(int layer, float weight) {
+    tracks_[layer].weight = std::clamp(std::isfinite(weight) ? weight : 0.f, 0.f, 1.f);
+}
+
+float AnimationState::GetLayerWeight(int layer) const {
+    auto it = tracks_.find(layer);
+    return it == tracks_.end() ? 1.f : it->second.weight;
+}
+
 const AnimationState::Track* AnimationState::GetTrack(int layer) const {
     auto it = tracks_.find(layer);
     return it == tracks_.end() ? nullptr : &it->second;
@@ -599,26 +624,19 @@ void AnimationState::Apply(Skeleton& skeleton) const {
         current[i] = {s.x, s.y, s.rotation, s.scaleX, s.scaleY};
     }
     for (const auto& [layer, t] : tracks_) {
-        if (!t.animation) continue;
+        float weight = std::clamp(t.weight, 0.f, 1.f);
+        if (!t.animation || !(weight > 0)) continue;
         std::vector<Pose> next = current;
         Pose1(*t.animation, LocalTime(*t.animation, t.time, t.loop), skeleton.bones, next);
         if (t.previous && t.mixDuration > 0) {
             std::vector<Pose> old = current;
             Pose1(*t.previous, LocalTime(*t.previous, t.previousTime, t.previousLoop), skeleton.bones, old);
-            float w = t.MixWeight();
-            for (size_t i = 0; i < next.size(); ++i) {
-                Pose& n = next[i];
-                const Pose& o = old[i];
-                float dr = std::remainder(n.rotation - o.rotation, 360.f);  // the short way round
-                n.rotation = o.rotation + dr * w;
-                n.x = o.x + (n.x - o.x) * w;
-                n.y = o.y + (n.y - o.y) * w;
-                n.scaleX = o.scaleX + (n.scaleX - o.scaleX) * w;
-                n.scaleY = o.scaleY + (n.scaleY - o.scaleY) * w;
-            }
-            ApplySlots(*t.previous, LocalTime(*t.previous, t.previousTime, t.previousLoop), skeleton);
+            Blend(old, next, t.MixWeight());
+            if (weight >= 0.5f)
+                ApplySlots(*t.previous, LocalTime(*t.previous, t.previousTime, t.previousLoop), skeleton);
         }
-        ApplySlots(*t.animation, LocalTime(*t.animation, t.time, t.loop), skeleton);
+        if (weight >= 0.5f) ApplySlots(*t.animation, LocalTime(*t.animation, t.time, t.loop), skeleton);
+        if (weight < 1) Blend(current, next, weight);
         current = std::move(next);
     }
     for (size_t i = 0; i < current.size(); ++i) {

@@ -12,6 +12,7 @@
 //                                                        "scale": [ {"time","x","y"} ] } },
 //                                 "slots": { "<slot>": { "attachment": [ {"time","name"} ] } } } } }
 //   ATTACHMENT: { "type": "region", "region", "x", "y", "rotation", "scaleX", "scaleY", "width", "height" }
+//            (width and height in units, 100 region pixels to the unit when omitted)
 //            or { "type": "mesh", "region", "vertices": [x,y,...], "uvs": [u,v,...] (0..1 in the region),
 //                 "triangles": [i,...] }
 // Key values are offsets from the setup pose: rotate and translate add to it, scale multiplies it.
@@ -165,8 +166,9 @@ struct SkeletonData {
     const Animation* FindAnimation(const std::string& name) const;
 };
 
-// Reads skeleton JSON against an atlas; bad data is logged and gives nothing.
-std::shared_ptr<SkeletonData> ReadSkeletonJson(const std::string& text, std::shared_ptr<Atlas> atlas);
+// Reads skeleton JSON against an atlas; bad data is logged (after `origin`) and gives nothing.
+std::shared_ptr<SkeletonData> ReadSkeletonJson(const std::string& text, std::shared_ptr<Atlas> atlas,
+                                               const std::string& origin = "Skeleton data");
 
 struct Bone {
     const BoneData* data = nullptr;
@@ -224,6 +226,10 @@ public:
     bool SetAnimation(int layer, const std::string& name, bool loop, float mix = -1,
                       bool normalisedMix = false);
     void ClearLayer(int layer);
+    // A layer of weight w blends its pose over the layers below by w (0..1); its attachment keys show
+    // from half weight up. Layers start at 1.
+    void SetLayerWeight(int layer, float weight);
+    float GetLayerWeight(int layer) const;
     void Update(float dt);
     void Apply(Skeleton& skeleton) const;
 
@@ -231,6 +237,7 @@ public:
         const Animation* animation = nullptr;
         bool loop = false;
         float time = 0;
+        float weight = 1;
         const Animation* previous = nullptr;
         bool previousLoop = false;
         float previousTime = 0;
@@ -238,6 +245,9 @@ public:
         float MixWeight() const { return mixDuration <= 0 ? 1.f : std::min(1.f, mixTime / mixDuration); }
     };
     const Track* GetTrack(int layer) const;
+    // The layer's track, made if missing, for a driver that sets it whole from its own clock.
+    Track& DriveTrack(int layer) { return tracks_[layer]; }
+    const std::shared_ptr<SkeletonData>& Data() const { return data_; }
 
 private:
     std::shared_ptr<SkeletonData> data_;

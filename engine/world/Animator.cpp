@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
+#include "engine/skeleton/SkeletonAnimator.h"
 #include "engine/world/Renderer.h"
 
 namespace engine {
@@ -278,6 +279,14 @@ void Animator::CrossFade(const std::string& state, float duration, int layer) {
     ApplyFrame();
 }
 
+void Animator::CrossFadeNormalized(const std::string& state, float normalizedTransition, int layer) {
+    EnsureInit();
+    int target = layer;
+    for (int i = 0; target < 0 && i < LayerCount(); ++i)
+        if (FindState(i, state)) target = i;
+    CrossFade(state, std::max(0.0f, normalizedTransition) * StateLength(std::max(target, 0), state), layer);
+}
+
 void Animator::Rebind() {
     EnsureInit(true);
     ApplyFrame();
@@ -405,7 +414,41 @@ const AnimationClip* Animator::ShownClip(int layer, float& seconds) const {
     return s ? initFor_->FindClip(s->clip) : nullptr;
 }
 
+void Animator::DriveSkeleton() {
+    auto* figure = GetComponent<SkeletonAnimator>();
+    if (!figure) return;
+    AnimationState* state = figure->GetState();
+    if (!state) return;
+    auto animationOf = [&](int layer, const std::string& stateName, bool& loop) -> const Animation* {
+        const AnimatorState* s = FindState(layer, stateName);
+        if (!s) return nullptr;
+        const AnimationClip* clip = initFor_->FindClip(s->clip);
+        loop = clip ? clip->loop : true;
+        const Animation* a = state->Data()->FindAnimation(s->clip);
+        if (!a && !s->clip.empty() && missingAnimations_.insert(s->clip).second)
+            Debug::LogWarning("Animator of " + ObjectName() + ": the skeleton has no animation " + s->clip);
+        return a;
+    };
+    for (int i = 0; i < LayerCount(); ++i) {
+        const auto& l = layers_[static_cast<size_t>(i)];
+        AnimationState::Track& t = state->DriveTrack(i);
+        t.animation = animationOf(i, l.state, t.loop);
+        t.time = l.time;
+        t.weight = std::clamp(l.weight, 0.0f, 1.0f);
+        t.previous = nullptr;
+        t.mixTime = t.mixDuration = 0;
+        if (l.transitionLeft > 0 && !l.previous.empty() && l.transitionLength > 0) {
+            t.previous = animationOf(i, l.previous, t.previousLoop);
+            t.previousTime = l.previousTime;
+            t.mixDuration = l.transitionLength;
+            t.mixTime = l.transitionLength - l.transitionLeft;
+        }
+    }
+    figure->UpdateStep(0);
+}
+
 void Animator::ApplyFrame() {
+    if (initFor_ && !layers_.empty()) DriveSkeleton();
     // Controllers without frames leave the renderer to whoever sets its sprite.
     if (!initFor_ || layers_.empty() || !initFor_->HasFrames()) return;
     SpriteRenderer* renderer = renderer_.Get();

@@ -2,8 +2,12 @@
 // State machines that say which animation an object plays. A controller asset (JSON) holds parameters,
 // layers with weights, states with their clips' lengths, and transitions on conditions. A clip may
 // list sprite frames, which the Animator shows on its object's SpriteRenderer.
+// On an object with a SkeletonAnimator, each layer's current state plays the skeleton animation named
+// like its clip, at the state's time, on the skeleton layer of the same index and weighted by the layer's
+// weight; a cross-fade is a skeleton cross-fade over the same time.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +118,8 @@ class Animator : public MonoBehaviour {
     // layer -1: the first layer that has the state.
     void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
     void CrossFade(const std::string& state, float durationSeconds, int layer = -1);
+    // A cross-fade lasting that fraction of the target state's length.
+    void CrossFadeNormalized(const std::string& state, float normalizedTransition, int layer = -1);
     bool HasState(int layer, const std::string& state) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
@@ -151,6 +157,8 @@ private:
     // The clip of the state a layer shows (the faded-out one before a fade's midpoint) and its time.
     const AnimationClip* ShownClip(int layer, float& seconds) const;
     void ApplyFrame();
+    // Poses a SkeletonAnimator on the object from the layers.
+    void DriveSkeleton();
 
     std::shared_ptr<AnimatorController> initFor_;
     std::map<std::string, float> floats_;
@@ -161,6 +169,7 @@ private:
     Ref<SpriteRenderer> renderer_;
     std::shared_ptr<Sprite> defaultSprite_;
     std::shared_ptr<Sprite> shown_;
+    std::set<std::string> missingAnimations_;  // reported once each
 };
 
 }  // namespace engine
