@@ -2,6 +2,7 @@
 """Builds the detective as a skeletal figure, with her outfits, at build time.
 
     python3 detective.py OUT_DIR SCRATCH_DIR OUTFIT_TABLE [RSVG_CONVERT]
+    python3 detective.py --poses SHEET.svg       # her moves at a few moments, to look at
 
 Writes OUT_DIR/Skeletons/zhentan.json (bones, slots, setup attachments, animations and the atlas of
 its textures), every outfit's textures for every dressable slot under OUT_DIR/clothes/ (plain and seen
@@ -58,22 +59,22 @@ SLOTS = [
     ("leg", "legr", (0, -70, 40, 150), lambda o, u: parts.leg_piece(o, u, -5, 145, True), True),
     ("legl01", "legl", (0, -38, 40, 84), lambda o, u: parts.leg_piece(o, u, -4, 80, True), True),
     ("legl02", "legl2", (0, -36, 38, 72), lambda o, u: parts.leg_piece(o, u, 0, 72), True),
-    ("shoer", "legr", (-6, -133, 60, 34), _shoe_at(150, -1), True),
-    ("shoel", "legl2", (6, -61, 60, 34), _shoe_at(78, 1), True),
+    ("shoer", "legr", (-8, -130, 72, 44), _shoe_at(150, -1), True),
+    ("shoel", "legl2", (8, -58, 72, 44), _shoe_at(78, 1), True),
     ("body02", "hips", (0, -35, 200, 125), parts.skirt, True),
     ("body01", "torso", (0, 60, 140, 140), parts.torso, True),
     ("xianglian", "torso", (0, 100, 16, 16), lambda o, u: parts.neck_piece(o, u, True), True),
     ("armr01", "armr", (0, -36, 40, 84), lambda o, u: _mirror(-1, parts.upper_arm(o, u)), True),
-    ("armr02", "armr2", (0, -30, 38, 70), lambda o, u: _mirror(-1, parts.forearm(o, u)), True),
+    ("armr02", "armr2", (0, -28, 38, 76), lambda o, u: _mirror(-1, parts.forearm(o, u)), True),
     ("handr", "handr", (0, -14, 34, 34), lambda o, u: _mirror(-1, parts.hand(o, u)), True),
     ("arml01", "arml", (0, -36, 40, 84), parts.upper_arm, True),
-    ("arml02", "arml2", (0, -30, 38, 70), parts.forearm, True),
+    ("arml02", "arml2", (0, -28, 38, 76), parts.forearm, True),
     ("handl", "handl", (0, -14, 34, 34), parts.hand, True),
     ("head", "head", (0, 60, 156, 140), parts.head, True),
     ("face", "head", (0, 40, 100, 60), parts.face, False),
     ("eyes", "head", (0, 70, 90, 36), lambda o, u: parts.eyes(o, u), False),
     ("hair", "head", (0, 100, 160, 110), parts.hair_front, False),
-    ("maozi", "hat", (0, 30, 210, 120), parts.hat_front, True),
+    ("maozi", "hat", (0, 40, 210, 140), parts.hat_front, True),
 ]
 MESH_SLOTS = {"body02"}
 # The neck piece's outfit textures are bigger than its setup region; they take their own size, centred
@@ -179,11 +180,11 @@ CARD = {0: ("#f4e6c8", "#d8b27a"), 1: ("#fbe3a6", "#e3b341"), 2: ("#d6e9f5", "#6
 def icon_svg(number, buy_type):
     o = outfit(number)
     fill, edge = CARD.get(buy_type, CARD[0])
-    # The upper half: from the waist to the hat's top, about 290 region pixels, into the card.
+    # The upper half, from the hat's top (513 region pixels over the feet) to the waist.
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">'
             f'<rect x="6" y="6" width="188" height="188" rx="26" fill="{fill}" stroke="{edge}" stroke-width="8"/>'
             '<clipPath id="card"><rect x="10" y="10" width="180" height="180" rx="22"/></clipPath>'
-            f'<g clip-path="url(#card)">{compose(o, number, (100, 192 + 205 * 0.62), 0.62)}</g></svg>\n')
+            f'<g clip-path="url(#card)">{compose(o, number, (100, 14 + 513 * 0.56), 0.56)}</g></svg>\n')
 
 
 # ---- skeleton data ----
@@ -315,6 +316,44 @@ def skeleton_json():
             "atlas": {"regions": regions}}
 
 
+# ---- a sheet of the moves, for looking at them (--poses FILE.svg) ----
+
+def _sample(keys, t, value):
+    if not keys:
+        return None
+    if t <= keys[0]["time"]:
+        return value(keys[0])
+    for a, b in zip(keys, keys[1:]):
+        if t <= b["time"]:
+            f = (t - a["time"]) / (b["time"] - a["time"]) if b["time"] > a["time"] else 1
+            va, vb = value(a), value(b)
+            return tuple(x + (y - x) * f for x, y in zip(va, vb))
+    return value(keys[-1])
+
+
+def pose_at(anim, t):
+    pose = {}
+    for bone, tl in anim.get("bones", {}).items():
+        r = _sample(tl.get("rotate", []), t, lambda k: (k["value"],))
+        tr = _sample(tl.get("translate", []), t, lambda k: (k["x"], k["y"]))
+        sc = _sample(tl.get("scale", []), t, lambda k: (k["x"], k["y"]))
+        pose[bone] = ((r or (0,))[0], *(tr or (0, 0)), *(sc or (1, 1)))
+    return pose
+
+
+def poses_svg(number=1):
+    o = outfit(number)
+    cells = []
+    anims = animations()
+    for row, (name, anim) in enumerate(anims.items()):
+        times = sorted({k["time"] for tl in anim.get("bones", {}).values() for ks in tl.values() for k in ks}) or [0]
+        for col, t in enumerate([times[0], times[-1] * 0.25, times[-1] * 0.5, times[-1] * 0.75]):
+            cells.append(f'<text x="{col * 220 + 10}" y="{row * 300 + 20}" font-size="16">{name} {t:.2f}</text>' +
+                         compose(o, number, (col * 220 + 110, row * 300 + 290), 0.5, pose_at(anim, t)))
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="880" height="{300 * len(anims)}">'
+            f'<rect width="100%" height="100%" fill="#fff"/>{"".join(cells)}</svg>\n')
+
+
 # ---- writing ----
 
 def read_table(path):
@@ -325,6 +364,10 @@ def read_table(path):
 
 
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--poses":
+        with open(argv[2], "w", encoding="utf-8") as f:
+            f.write(poses_svg())
+        return 0
     out_dir, scratch, table = argv[1], argv[2], argv[3]
     rsvg = argv[4] if len(argv) > 4 else "rsvg-convert"
     jobs = []  # (svg text, resource path)

@@ -197,7 +197,7 @@ def forearm(o, uid):
     c = o.get("sleeve", o["coat"])
     if o.get("bare_fore"):
         c = SKIN
-    d = "M -15 62 L -16 -4 L 16 -4 L 15 62 Z"
+    d = "M -15 62 L -16 4 Q -16 -8 0 -8 Q 16 -8 16 4 L 15 62 Z"  # round at the elbow, so bends show no gap
     out = [filled(d, c, uid + "f", o.get("sleeve_pat", o.get("coat_pat")))]
     if o.get("sleeve_stripe"):
         out.append(path("M 10 -4 L 10 62", "none", 5, o["sleeve_stripe"]))
@@ -219,7 +219,12 @@ def hand(o, uid):
 def leg_piece(o, uid, top, bottom, knee_line=None):
     c = o.get("legs", "#4a4458")
     d = f"M -15 {top} L 15 {top} L 14 {bottom} L -14 {bottom} Z"
-    out = [filled(d, c, uid, o.get("legs_pat"))]
+    # Outlined at the sides only, so a leg in two pieces shows no seam at the knee.
+    out = [path(d, c, 0)]
+    if o.get("legs_pat"):
+        kind, colour, step = o["legs_pat"]
+        out.append(clipped(uid, d, pattern_lines(kind, colour, -40, -200, 40, 200, step)))
+    out.append(path(f"M -15 {top - 4} L -14 {bottom + 4} M 15 {top - 4} L 14 {bottom + 4}", "none"))
     if knee_line is not None and o.get("legs_crease", True):
         out.append(path(f"M 4 {top + 6} L 4 {bottom - 4}", "none", 2, o.get("legs_dark", INK), ' opacity="0.5"'))
     return "".join(out)
@@ -308,8 +313,8 @@ def head(o, uid):
     if o.get("earrings"):
         e = o["earrings"]
         out.append(circle(-60, -44, 5, e, 2.5) + circle(60, -44, 5, e, 2.5))
-    if o.get("face_paint"):
-        out.append(path("M -48 -70 L -30 -68 M 48 -70 L 30 -68", "none", 3, o["face_paint"]))
+    if o.get("face_paint"):  # eyeliner wings beside the eyes
+        out.append(path("M -30 -66 L -40 -72 M 30 -66 L 40 -72", "none", 3.5, o["face_paint"]))
     return "".join(out)
 
 
@@ -379,10 +384,10 @@ def hat_front(o, uid):
         return (path("M -50 8 Q -54 -50 -20 -56 Q 0 -44 20 -56 Q 54 -50 50 8 Z", c) + rect(-50, -12, 100, 14, a, 3, 2) +
                 path("M -84 12 Q -40 -2 0 -2 Q 40 -2 84 12 Q 70 26 0 16 Q -70 26 -84 12 Z", c))
     if h == "shako":
-        return (path("M -46 14 L -50 -72 L 50 -72 L 46 14 Z", c) + ellipse(0, -72, 50, 8, c) +
+        return (path("M 0 -74 Q -12 -92 4 -106 Q 16 -90 0 -74 Z", o.get("plume", "#ffffff"), 3) +
+                path("M -46 14 L -50 -72 L 50 -72 L 46 14 Z", c) + ellipse(0, -72, 50, 8, c) +
                 path("M -48 -56 L 48 -56", "none", 5, a) + star(0, -30, 14, a, 2.5) +
-                path("M -48 14 Q 0 32 48 14 L 46 10 Q 0 20 -46 10 Z", INK, 2) +
-                path("M 0 -78 Q -10 -96 4 -110 Q 14 -94 0 -78 Z", o.get("plume", "#ffffff"), 3))
+                path("M -48 14 Q 0 32 48 14 L 46 10 Q 0 20 -46 10 Z", INK, 2))
     if h == "tiara":
         return (path("M -44 12 L -36 -14 L -20 2 L 0 -26 L 20 2 L 36 -14 L 44 12 Q 0 0 -44 12 Z", c, 3.5) +
                 circle(0, -12, 6, a, 2.5) + circle(-28, -2, 4, a, 2) + circle(28, -2, 4, a, 2))
