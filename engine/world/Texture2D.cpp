@@ -1,11 +1,11 @@
 #include "engine/world/Texture2D.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/core/Debug.h"
+#include "engine/world/PngCodec.h"
 
 namespace engine {
 
@@ -81,91 +81,44 @@ void Texture2D::SetPixels32(int x, int y, int w, int h, const std::vector<Color3
         for (int i = 0; i < w; ++i) SetPixel32(x + i, y + j, block[static_cast<size_t>(j) * w + i]);
 }
 
-bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const PngLimits& limits) {
+    const std::string source = name.empty() ? std::string("LoadImage") : "LoadImage " + name;
     if (bytes.empty()) {
-        Debug::LogError("LoadImage: no bytes");
+        Debug::LogError(source + ": no bytes");
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) {
-        Debug::LogError(std::string("LoadImage: not an image (") + IMG_GetError() + ")");
-        return false;
+    std::optional<PngImage> image = PngCodec::Decode(bytes, source, limits);
+    if (!image || !Reinitialize(image->width, image->height)) return false;
+    // Picture rows run top down; ours bottom up.
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* row = image->rgba.data() + static_cast<size_t>(y) * width_ * 4;
+        Color32* dst = pixels_.data() + static_cast<size_t>(height_ - 1 - y) * width_;
+        for (int x = 0; x < width_; ++x)
+            dst[x] = Color32(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Debug::LogError(std::string("LoadImage: ") + SDL_GetError());
-        return false;
-    }
-    if (!Reinitialize(rgba->w, rgba->h)) {
-        SDL_FreeSurface(rgba);
-        return false;
-    }
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        // Image rows run top down; ours bottom up.
-        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        int dst = height_ - 1 - y;
-        for (int x = 0; x < rgba->w; ++x)
-            pixels_[static_cast<size_t>(dst) * width_ + x] =
-                Color32(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     format_ = TextureFormat::RGBA32;
     ++revision_;
     return true;
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
-    std::vector<uint8_t> out;
+    const std::string source = name.empty() ? std::string("EncodeToPNG") : "EncodeToPNG " + name;
     if (width_ == 0 || height_ == 0) {
-        Debug::LogError("EncodeToPNG: the texture is empty");
-        return out;
+        Debug::LogError(source + ": the texture is empty");
+        return {};
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) {
-        Debug::LogError(std::string("EncodeToPNG: ") + SDL_GetError());
-        return out;
-    }
-    SDL_LockSurface(s);
+    std::vector<uint8_t> rgba(pixels_.size() * 4);
     for (int y = 0; y < height_; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(height_ - 1 - y) * s->pitch;
+        const Color32* src = pixels_.data() + static_cast<size_t>(height_ - 1 - y) * width_;
+        uint8_t* row = rgba.data() + static_cast<size_t>(y) * width_ * 4;
         for (int x = 0; x < width_; ++x) {
-            Color32 c = pixels_[static_cast<size_t>(y) * width_ + x];
-            row[4 * x] = c.r;
-            row[4 * x + 1] = c.g;
-            row[4 * x + 2] = c.b;
-            row[4 * x + 3] = c.a;
+            row[4 * x] = src[x].r;
+            row[4 * x + 1] = src[x].g;
+            row[4 * x + 2] = src[x].b;
+            row[4 * x + 3] = src[x].a;
         }
     }
-    SDL_UnlockSurface(s);
-    // Write into a growing memory buffer.
-    SDL_RWops* rw = SDL_AllocRW();
-    struct Sink {
-        std::vector<uint8_t>* out;
-    } sink{&out};
-    rw->hidden.unknown.data1 = &sink;
-    rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
-        auto* k = static_cast<Sink*>(ctx->hidden.unknown.data1);
-        const auto* p = static_cast<const uint8_t*>(ptr);
-        k->out->insert(k->out->end(), p, p + size * num);
-        return num;
-    };
-    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
-    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->close = [](SDL_RWops* ctx) -> int {
-        SDL_FreeRW(ctx);
-        return 0;
-    };
-    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
-        Debug::LogError(std::string("EncodeToPNG: ") + IMG_GetError());
-        out.clear();
-    }
-    SDL_FreeSurface(s);
-    return out;
+    return PngCodec::Encode(width_, height_, rgba, source);
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromPNG(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/world/PngCodec.h"
 
 namespace engine {
 
@@ -50,8 +51,8 @@ public:
     // Changes the size; the pixels are cleared.
     bool Reinitialize(int width, int height);
 
-    // PNG through the image library; false (logged) when the bytes are not an image.
-    bool LoadImage(const std::vector<uint8_t>& bytes);
+    // PNG only, within the limits; false (logged, the texture unchanged) for any other or broken data.
+    bool LoadImage(const std::vector<uint8_t>& bytes, const PngLimits& limits = {});
     std::vector<uint8_t> EncodeToPNG() const;
 
     static std::shared_ptr<Texture2D> FromPNG(const std::string& name, const std::vector<uint8_t>& bytes);
