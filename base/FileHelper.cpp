@@ -221,6 +221,27 @@ std::string FileHelper::ReadFileAllText(const std::string& fullPath, TextEncodin
     return Decode(*bytes, encoding);
 }
 
+std::optional<std::vector<uint8_t>> FileHelper::ReadFileAllBytes(const std::string& fullPath) {
+    if (IsUrl(fullPath)) {
+        std::shared_ptr<engine::WebRequest> request = FetchBlocking(fullPath);
+        if (!request) return std::nullopt;
+        std::string failure = FailureOf(*request);
+        if (!failure.empty()) {
+            engine::Debug::LogError("Cannot read " + request->Url() + ": " + failure);
+            return std::nullopt;
+        }
+        return request->Data();
+    }
+    if (!IsPlainFile(fullPath)) {
+        engine::Debug::LogError("File not exist at: " + fullPath);
+        return std::nullopt;
+    }
+    std::string error;
+    auto bytes = ByteFile::Read(fullPath, error);
+    if (!bytes) engine::Debug::LogError(error);
+    return bytes;
+}
+
 engine::Routine FileHelper::ReadFileAllText(std::string fullPath, TextCallback onFinished) {
     co_await ReadFileAllText(std::move(fullPath), TextEncoding::UTF8, std::move(onFinished));
 }
@@ -290,8 +311,8 @@ engine::Routine FileHelper::ReadStreamingAssetsTexture(std::string path, Texture
 
 namespace {
 std::optional<nlohmann::ordered_json> ReadPlist(const std::string& path) {
-    std::string text = FileHelper::ReadStreamingAssetsFileAllText(path);
-    std::optional<nlohmann::ordered_json> root = PlistReader::Parse(text);
+    std::optional<std::vector<uint8_t>> bytes = FileHelper::ReadFileAllBytes(JoinStreamingAssets(path));
+    std::optional<nlohmann::ordered_json> root = bytes ? PlistReader::Parse(*bytes, path) : std::nullopt;
     if (!root) engine::Debug::LogError("Cannot read the property list " + path);
     return root;
 }

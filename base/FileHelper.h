@@ -44,6 +44,9 @@ public:
     static engine::Routine ReadFileAllText(std::string fullPath, TextCallback onFinished);
     static engine::Routine ReadFileAllText(std::string fullPath, TextEncoding encoding,
                                            TextCallback onFinished);
+    // The bytes as they are, for binary files; nullopt (logged) for a missing file or a failed request,
+    // nullopt (not logged) when the blocking wait runs out.
+    static std::optional<std::vector<uint8_t>> ReadFileAllBytes(const std::string& fullPath);
     // Textures come only from addresses holding "://" (PNG); a plain path gives null at once, without
     // looking at the disk. Null (logged) for a failed request or bytes that are not an image, and null
     // (not logged) when the blocking wait runs out.
@@ -54,7 +57,8 @@ public:
     static engine::Routine ReadStreamingAssetsFileAllText(std::string path, TextCallback onFinished);
     static std::shared_ptr<engine::Texture2D> ReadStreamingAssetsTexture(const std::string& path);
     static engine::Routine ReadStreamingAssetsTexture(std::string path, TextureCallback onFinished);
-    // Nullopt (logged) when the file is missing, is not a property list or has another kind of root.
+    // Property lists are read as bytes, so binary ones work as well as XML. Nullopt (logged) when the file
+    // is missing, is not a property list or has another kind of root.
     static std::optional<PlistDictionary> ReadStreamingAssetsPlist(const std::string& path);
     static std::optional<std::vector<nlohmann::ordered_json>> ReadStreamingAssetsPlistArray(
         const std::string& path);

@@ -106,6 +106,44 @@ TEST_F(FileHelperTest, ShippedRemoteConfigReadsAsArrayOfDictionaries) {
     EXPECT_TRUE(log.Contains(LogType::Error, "File not exist at: "));
 }
 
+// Property lists from the tests' own data folder in place of the shipped one.
+class FileHelperPlistTest : public FileHelperTest {
+protected:
+    void Configure(engine::EngineOptions& options) override {
+        options.assetsDir = (fs::path(__FILE__).parent_path() / "data").string();
+    }
+};
+
+TEST_F(FileHelperPlistTest, BinaryListsReadFromTheirBytesAndDamagedOnesAreRefused) {
+    auto products = FileHelper::ReadStreamingAssetsPlistArray("lists/products.bplist");
+    ASSERT_TRUE(products.has_value());
+    ASSERT_EQ(products->size(), 2u);
+    EXPECT_EQ((*products)[0]["productID"], "snoopwellnoads");
+    EXPECT_EQ((*products)[0]["productPrice"], "3,49 \xE2\x82\xAC");
+
+    engine::LogCapture log;
+    EXPECT_FALSE(FileHelper::ReadStreamingAssetsPlist("lists/key-nul.bplist").has_value());
+    EXPECT_TRUE(log.Contains(LogType::Error, "lists/key-nul.bplist has a dictionary key holding U+0000"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot read the property list lists/key-nul.bplist"));
+}
+
+TEST_F(FileHelperTest, ByteReadsKeepEveryByte) {
+    const std::string bytes("\xEF\xBB\xBF\xFF\x00\xFE", 6);
+    Put("b.bin", bytes);
+    const std::vector<uint8_t> expected(bytes.begin(), bytes.end());
+    for (const std::string& path : {At("b.bin"), "file://" + At("b.bin")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(FileHelper::ReadFileAllBytes(path), expected);
+    }
+    Put("empty.bin", "");
+    EXPECT_EQ(FileHelper::ReadFileAllBytes(At("empty.bin")), std::vector<uint8_t>());
+
+    engine::LogCapture log;
+    EXPECT_FALSE(FileHelper::ReadFileAllBytes(At("none.bin")).has_value());
+    EXPECT_TRUE(log.Contains(LogType::Error, "File not exist at: " + At("none.bin")));
+    EXPECT_FALSE(FileHelper::ReadFileAllBytes(root_).has_value());
+}
+
 TEST_F(FileHelperTest, TextReadsOfFilesAndAddresses) {
     Put("t.txt", "\xEF\xBB\xBFhello");
     EXPECT_EQ(FileHelper::ReadFileAllText(At("t.txt")), "hello");
