@@ -1,10 +1,16 @@
 #include "engine/core/AutomationScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 
@@ -16,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/data/NumberText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -75,17 +82,70 @@ std::pair<std::string, std::string> SplitWord(const std::string& s) {
     return {s.substr(0, sp), Trim(s.substr(sp))};
 }
 
-bool ParseNumber(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
+// The whole text, finite and within [low, high]; anything past float's range never reaches a cast.
+bool ParseBounded(const std::string& s, double low, double high, float& out) {
+    double value = 0;
+    if (s.empty() || !NumberText::TryParseDouble(s, value) || !std::isfinite(value)) return false;
+    if (value < low || value > high) return false;
+    out = static_cast<float>(value);
+    return true;
 }
+
+// Digits only (no sign, no spaces), from 1 to max.
+bool ParseSide(const std::string& s, int max, int& out) {
+    if (s.empty() || s.size() > 9) return false;
+    int value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > max) return false;
+    out = value;
+    return true;
+}
+
+// A pointer may go off the screen, but not to where a pixel position stops making sense.
+constexpr double kMaxCoordinate = AutomationScript::kMaxScreenSide;
 
 bool ParsePoint(const std::string& rest, float& x, float& y) {
     auto [a, b] = SplitWord(rest);
-    return ParseNumber(a, x) && ParseNumber(b, y);
+    return ParseBounded(a, -kMaxCoordinate, kMaxCoordinate, x) &&
+           ParseBounded(b, -kMaxCoordinate, kMaxCoordinate, y);
 }
+
+// Why a path cannot be a script, or empty when it can be one; the open file is left in `fd`.
+std::string OpenScript(const std::string& path, int& fd) {
+    // Non-blocking, so that a pipe without a writer answers at once instead of waiting for one.
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file (a device, a pipe or a socket)";
+    if (st.st_size > AutomationScript::kMaxFileBytes)
+        return "it is " + std::to_string(st.st_size) + " bytes, more than a script may be (" +
+               std::to_string(AutomationScript::kMaxFileBytes) + ")";
+    return {};
+}
+
+}  // namespace
+
+bool AutomationScript::ParseSeconds(const std::string& text, float& out) {
+    return ParseBounded(text, 0, kMaxSeconds, out);
+}
+
+bool AutomationScript::ParseScreenSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseSide(text.substr(0, x), kMaxScreenSide, w) || !ParseSide(text.substr(x + 1), kMaxScreenSide, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+namespace {
 
 // An object by its path of names from a root of a loaded scene, active or not.
 GameObject* FindByPath(const std::string& path) {
@@ -136,16 +196,36 @@ bool AutomationScript::Fail(int line, const std::string& message) {
 }
 
 bool AutomationScript::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
+    int fd = -1;
+    std::string why = OpenScript(path, fd);
+    std::string text;
+    if (why.empty()) {
+        // Read to the cap and one byte past it: a file that grew since it was looked at is still refused.
+        char buffer[8192];
+        for (;;) {
+            ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                why = std::strerror(errno);
+                break;
+            }
+            if (got == 0) break;
+            text.append(buffer, static_cast<size_t>(got));
+            if (text.size() > static_cast<size_t>(kMaxFileBytes)) {
+                why = "it grew past " + std::to_string(kMaxFileBytes) + " bytes while it was read";
+                break;
+            }
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (!why.empty()) {
         name_ = path;
-        error_ = path + ": cannot read the script";
+        commands_.clear();
+        error_ = path + ": cannot read the script: " + why;
         Debug::LogError(error_);
         return false;
     }
-    return Load(text.str(), path);
+    return Load(text, path);
 }
 
 bool AutomationScript::Load(const std::string& text, const std::string& name) {
@@ -164,8 +244,9 @@ bool AutomationScript::Load(const std::string& text, const std::string& name) {
         c.line = lineNo;
         c.verb = verb;
         if (verb == "run") {
-            if (!ParseNumber(rest, c.x) || c.x < 0)
-                return Fail(lineNo, "run needs a number of seconds, got '" + rest + "'");
+            if (!ParseSeconds(rest, c.x))
+                return Fail(lineNo, "run needs a number of seconds from 0 to " + Seconds(kMaxSeconds) +
+                                        ", got '" + rest + "'");
         } else if (verb == "tap" || verb == "expect-active" || verb == "expect-log") {
             if (rest.empty())
                 return Fail(lineNo,
@@ -173,13 +254,14 @@ bool AutomationScript::Load(const std::string& text, const std::string& name) {
             c.text = rest;
         } else if (verb == "wait-active" || verb == "wait-inactive") {
             auto [seconds, path] = SplitWord(rest);
-            if (!ParseNumber(seconds, c.x) || c.x < 0 || path.empty())
-                return Fail(lineNo,
-                            verb + " needs a number of seconds and an object's path, got '" + rest + "'");
+            if (!ParseSeconds(seconds, c.x) || path.empty())
+                return Fail(lineNo, verb + " needs a number of seconds and an object's path, got '" + rest +
+                                        "' (seconds from 0 to " + Seconds(kMaxSeconds) + ")");
             c.text = path;
         } else if (verb == "press" || verb == "drag" || verb == "release") {
             if (!ParsePoint(rest, c.x, c.y))
-                return Fail(lineNo, verb + " needs X Y in screen pixels, got '" + rest + "'");
+                return Fail(lineNo, verb + " needs X Y in screen pixels (each within " +
+                                        Seconds(kMaxCoordinate) + " of 0), got '" + rest + "'");
         } else if (verb == "expect-text") {
             auto [path, expected] = SplitWord(rest);
             if (path.empty()) return Fail(lineNo, "expect-text needs an object's path and a text");
@@ -197,9 +279,9 @@ bool AutomationScript::Load(const std::string& text, const std::string& name) {
             c.text = rest;
         } else if (verb == "screen") {
             int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(rest.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0)
-                return Fail(lineNo, "screen needs WIDTHxHEIGHT, got '" + rest + "'");
+            if (!ParseScreenSize(rest, w, h))
+                return Fail(lineNo, "screen needs WIDTHxHEIGHT, each from 1 to " +
+                                        std::to_string(kMaxScreenSide) + ", got '" + rest + "'");
             c.x = static_cast<float>(w);
             c.y = static_cast<float>(h);
         } else {
@@ -231,8 +313,11 @@ bool AutomationScript::Run() {
 }
 
 void AutomationScript::StepFor(float seconds, const std::function<bool()>& done) {
-    // Counted in frames, as Engine::RunFor counts them.
-    const long frames = frameDelta > 0 ? static_cast<long>(std::ceil(seconds / frameDelta - 1e-4)) : 0;
+    // Counted in frames, as Engine::RunFor counts them; in double and capped, so that a tiny frame delta
+    // cannot make a count that does not fit.
+    constexpr double kMaxFrames = 1e9;
+    const double wanted = frameDelta > 0 ? std::ceil(static_cast<double>(seconds) / frameDelta - 1e-4) : 0.0;
+    const long frames = wanted > 0 ? static_cast<long>(std::min(wanted, kMaxFrames)) : 0;
     for (long i = 0; i < frames && !(done && done()) && !Application::IsQuitRequested(); ++i) Step();
 }
 

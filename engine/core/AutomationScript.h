@@ -38,6 +38,8 @@ public:
 
     // False with Error() set when a line is not a command; `name` is used in messages.
     bool Load(const std::string& text, const std::string& name = "script");
+    // Reads only a regular file of at most kMaxFileBytes: a folder, a device or a pipe is refused at
+    // once, without waiting on it.
     bool LoadFile(const std::string& path);
     // Runs the commands on the running engine, frames stepped at frameDelta; false at the first failure.
     bool Run();
@@ -56,6 +58,16 @@ public:
     // itself, so a runner with a renderer sets this; without one a `screenshot` line does not load.
     using ScreenshotWriter = std::function<bool(const std::string& path)>;
     static void SetScreenshotWriter(ScreenshotWriter writer);
+
+    // What a script, or the command line that starts one, may ask for.
+    static constexpr double kMaxSeconds = 24 * 60 * 60;  // a day of frames is already far past any test
+    static constexpr int kMaxScreenSide = 16384;
+    static constexpr long kMaxFileBytes = 1 << 20;
+
+    // The whole text is a number of seconds from 0 to kMaxSeconds.
+    static bool ParseSeconds(const std::string& text, float& out);
+    // The whole text is "WIDTHxHEIGHT", each from 1 to kMaxScreenSide.
+    static bool ParseScreenSize(const std::string& text, int& width, int& height);
 
     struct Command {
         int line = 0;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Debug.h"
@@ -21,6 +27,7 @@
 #include "support/EngineFixture.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -140,25 +147,46 @@ TEST_P(AutomationScriptFailTest, NamesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, AutomationScriptFailTest,
-    ::testing::Values(FailingLine{"UnknownCommand", "run 0.1\n# fine\njump 3\n", 3, "unknown command 'jump'"},
-                      FailingLine{"UnknownKey", "key warp\n", 1, "unknown key 'warp'"},
-                      FailingLine{"BadSeconds", "run soon\n", 1, "run needs a number"},
-                      FailingLine{"BadPoint", "\npress 10\n", 2, "press needs X Y"},
-                      FailingLine{"BadScreen", "screen big\n", 1, "screen needs WIDTHxHEIGHT"},
-                      FailingLine{"MissingPath", "tap\n", 1, "tap needs an object's path"},
-                      FailingLine{"TapOfNothing", "run 0.1\ntap View/Panel/Nope\n", 2, "no such object"},
-                      FailingLine{"TapOfInactive", "tap View/Hidden\n", 1, "inactive"},
-                      FailingLine{"InactiveObject", "expect-active View/Hidden\n", 1, "it is inactive"},
-                      FailingLine{"MissingObject", "expect-active View/Gone\n", 1, "no such object"},
-                      FailingLine{"NoText", "expect-text View/Panel/Ok OK\n", 1, "has no Text"},
-                      FailingLine{"WaitWithoutSeconds", "wait-active View/Hidden\n", 1,
-                                  "wait-active needs a number of seconds and an object's path"},
-                      FailingLine{"WaitedInVain", "run 0.1\nwait-active 0.5 View/Hidden\n", 2,
-                                  "View/Hidden was not active after 0.5 seconds"},
-                      FailingLine{"StillThere", "wait-inactive 0.2 View/Panel\n", 1,
-                                  "View/Panel was still active after 0.2 seconds"},
-                      FailingLine{"LogNeverWritten", "run 0.1\nexpect-log the ok button was clicked\n", 2,
-                                  "none was logged"}),
+    ::testing::Values(
+        FailingLine{"UnknownCommand", "run 0.1\n# fine\njump 3\n", 3, "unknown command 'jump'"},
+        FailingLine{"UnknownKey", "key warp\n", 1, "unknown key 'warp'"},
+        FailingLine{"BadSeconds", "run soon\n", 1, "run needs a number"},
+        FailingLine{"BadPoint", "\npress 10\n", 2, "press needs X Y"},
+        FailingLine{"BadScreen", "screen big\n", 1, "screen needs WIDTHxHEIGHT"},
+        FailingLine{"MissingPath", "tap\n", 1, "tap needs an object's path"},
+        FailingLine{"TapOfNothing", "run 0.1\ntap View/Panel/Nope\n", 2, "no such object"},
+        FailingLine{"TapOfInactive", "tap View/Hidden\n", 1, "inactive"},
+        FailingLine{"InactiveObject", "expect-active View/Hidden\n", 1, "it is inactive"},
+        FailingLine{"MissingObject", "expect-active View/Gone\n", 1, "no such object"},
+        FailingLine{"NoText", "expect-text View/Panel/Ok OK\n", 1, "has no Text"},
+        FailingLine{"WaitWithoutSeconds", "wait-active View/Hidden\n", 1,
+                    "wait-active needs a number of seconds and an object's path"},
+        FailingLine{"WaitedInVain", "run 0.1\nwait-active 0.5 View/Hidden\n", 2,
+                    "View/Hidden was not active after 0.5 seconds"},
+        FailingLine{"StillThere", "wait-inactive 0.2 View/Panel\n", 1,
+                    "View/Panel was still active after 0.2 seconds"},
+        FailingLine{"LogNeverWritten", "run 0.1\nexpect-log the ok button was clicked\n", 2,
+                    "none was logged"},
+        // Numbers are read whole and within range, so none reaches a conversion it overflows.
+        FailingLine{"SecondsPastFloat", "run 1e39\n", 1, "run needs a number of seconds from 0"},
+        FailingLine{"SecondsPastADay", "run 1e38\n", 1, "run needs a number of seconds from 0"},
+        FailingLine{"InfiniteSeconds", "run inf\n", 1, "run needs a number of seconds"},
+        FailingLine{"NaNSeconds", "run nan\n", 1, "run needs a number of seconds"},
+        FailingLine{"NegativeSeconds", "run -1\n", 1, "run needs a number of seconds"},
+        FailingLine{"SecondsWithATail", "run 2s\n", 1, "run needs a number of seconds"},
+        FailingLine{"HugeWait", "wait-active 1e38 View/Panel\n", 1,
+                    "wait-active needs a number of seconds and an object's path"},
+        FailingLine{"NaNWait", "wait-inactive nan View/Panel\n", 1,
+                    "wait-inactive needs a number of seconds"},
+        FailingLine{"ScreenPastInt", "screen 99999999999x10\n", 1, "screen needs WIDTHxHEIGHT"},
+        FailingLine{"ScreenOfIntMax", "screen 2147483647x2147483647\n", 1, "screen needs WIDTHxHEIGHT"},
+        FailingLine{"ScreenOneTooWide", "screen 16385x100\n", 1, "each from 1 to 16384"},
+        FailingLine{"ScreenOfNothing", "screen 0x100\n", 1, "screen needs WIDTHxHEIGHT"},
+        FailingLine{"NegativeScreen", "screen -720x1280\n", 1, "screen needs WIDTHxHEIGHT"},
+        FailingLine{"ScreenWithATail", "screen 720x1280x3\n", 1, "screen needs WIDTHxHEIGHT"},
+        FailingLine{"HugePoint", "press 1e38 10\n", 1, "press needs X Y"},
+        FailingLine{"NaNPoint", "drag 10 nan\n", 1, "drag needs X Y"},
+        FailingLine{"PointWithATail", "release 10 10px\n", 1, "release needs X Y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Something that comes and goes: it shows 1 s in and goes again 1 s later.
@@ -224,6 +252,44 @@ TEST_F(AutomationScriptTest, LogIsRecordedFromTheScriptsMakingAndStillPassedOn) 
     EXPECT_TRUE(script.Run()) << script.Error();
     EXPECT_TRUE(outer.Contains("booted before the script was read"))
         << "the sink before it still hears the log";
+}
+
+TEST(AutomationScriptNoEngine, NumbersAtTheEdgesOfTheirRangesLoad) {
+    AutomationScript script;
+    ASSERT_TRUE(script.Load("screen 16384x16384\nrun 86400\nwait-active 0 View\npress -16384 16384\n"))
+        << script.Error();
+    EXPECT_EQ(script.ScreenSize(), std::make_pair(16384, 16384));
+}
+
+// Only a regular file of a sane size is read; anything else is refused at once, without blocking on it.
+TEST(AutomationScriptNoEngine, OnlyARegularFileOfASaneSizeIsRead) {
+    const fs::path dir = fs::temp_directory_path() / ("snoopwell-scriptfile-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    // Sparse: one byte past the cap costs no disk.
+    std::ofstream(dir / "huge.txt") << "run 1\n";
+    fs::resize_file(dir / "huge.txt", AutomationScript::kMaxFileBytes + 1);
+    std::ofstream(dir / "good.txt") << "# fine\nrun 0.5\n";
+
+    const std::pair<fs::path, const char*> refused[] = {
+        {dir / "folder", "it is a folder"},    {dir / "fifo", "not a regular file"},
+        {"/dev/zero", "not a regular file"},   {dir / "huge.txt", "more than a script may be"},
+        {dir / "missing.txt", "No such file"},
+    };
+    for (const auto& [path, says] : refused) {
+        SCOPED_TRACE(path.string());
+        LogCapture log;
+        AutomationScript script;
+        EXPECT_FALSE(script.LoadFile(path.string()));
+        EXPECT_NE(script.Error().find(path.string() + ": cannot read the script: "), std::string::npos)
+            << script.Error();
+        EXPECT_NE(script.Error().find(says), std::string::npos) << script.Error();
+        EXPECT_TRUE(log.Contains(LogType::Error, path.string()));
+    }
+    AutomationScript good;
+    EXPECT_TRUE(good.LoadFile((dir / "good.txt").string())) << good.Error();
+    fs::remove_all(dir);
 }
 
 TEST(AutomationScriptNoEngine, RunWithoutAnEngineFails) {
