@@ -13,9 +13,21 @@ bool DownloadHandlerBuffer::Begin(long status, bool ranged) {
     return true;
 }
 
-bool DownloadHandlerBuffer::Receive(const uint8_t* bytes, size_t count) {
+bool DownloadHandler::KeepInMemory(const uint8_t* bytes, size_t count, size_t maxBytes) {
+    if (count > maxBytes || data_.size() > maxBytes - count) {
+        if (error_.empty())
+            error_ =
+                "The answer is longer than " + std::to_string(maxBytes) + " bytes, the most kept in memory";
+        data_.clear();
+        data_.shrink_to_fit();
+        return false;
+    }
     data_.insert(data_.end(), bytes, bytes + count);
     return true;
+}
+
+bool DownloadHandlerBuffer::Receive(const uint8_t* bytes, size_t count) {
+    return KeepInMemory(bytes, count, maxBytes_);
 }
 
 DownloadHandlerFile::DownloadHandlerFile(std::string path, bool append)
@@ -56,10 +68,7 @@ bool DownloadHandlerFile::Begin(long status, bool ranged) {
 }
 
 bool DownloadHandlerFile::Receive(const uint8_t* bytes, size_t count) {
-    if (toMemory_) {
-        data_.insert(data_.end(), bytes, bytes + count);
-        return true;
-    }
+    if (toMemory_) return KeepInMemory(bytes, count, kDefaultMaxBytesInMemory);
     if (!file_) return Fail("Could not write " + path_ + ": the file is not open");
     if (std::fwrite(bytes, 1, count, file_) != count)
         return Fail("Could not write " + writingPath_ + ": " + std::strerror(errno));

@@ -21,7 +21,13 @@ public:
     // Why storing the body failed; empty when it did not.
     const std::string& Error() const { return error_; }
 
+    // The most a body kept in memory may grow to; a longer answer fails as a DataProcessingError.
+    static constexpr size_t kDefaultMaxBytesInMemory = 32u << 20;
+
 protected:
+    // Adds to data_ unless it would pass maxBytes (false with error_ set).
+    bool KeepInMemory(const uint8_t* bytes, size_t count, size_t maxBytes);
+
     std::vector<uint8_t> data_;
     std::string error_;
 
@@ -36,16 +42,22 @@ private:
 };
 
 class DownloadHandlerBuffer : public DownloadHandler {
+public:
+    explicit DownloadHandlerBuffer(size_t maxBytes = kDefaultMaxBytesInMemory) : maxBytes_(maxBytes) {}
+    size_t MaxBytes() const { return maxBytes_; }
+
 private:
+    size_t maxBytes_;
     bool Begin(long status, bool ranged) override;
     bool Receive(const uint8_t* bytes, size_t count) override;
     bool Complete(bool keep) override { return true; }
 };
 
-// Writes the body to a path. Without append the file is replaced only when the download succeeds (a
-// failed one leaves the old file as it was). With append a resume is written straight into the file:
-// a 206 answer is added to its end, a 200 answer (the server sent everything again) starts it over, and
-// what arrived before a failure stays for the next resume. Error answers never touch the file.
+// Writes the body to a path, however long it is (an error answer's body, kept in memory, is capped). Without
+// append the file is replaced only when the download succeeds (a failed one leaves the old file as it was).
+// With append a resume is written straight into the file: a 206 answer is added to its end, a 200 answer (the
+// server sent everything again) starts it over, and what arrived before a failure stays for the next resume.
+// Error answers never touch the file.
 class DownloadHandlerFile : public DownloadHandler {
 public:
     explicit DownloadHandlerFile(std::string path, bool append = false);

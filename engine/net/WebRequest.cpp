@@ -146,6 +146,18 @@ bool WebRequest::SetTimeout(int seconds) {
     return true;
 }
 
+namespace {
+std::atomic<int> g_defaultTimeout{WebRequest::kDefaultTimeoutSeconds};
+}
+
+void WebRequest::SetDefaultTimeout(int seconds) {
+    g_defaultTimeout.store(seconds > 0 ? seconds : kDefaultTimeoutSeconds);
+}
+
+int WebRequest::DefaultTimeout() {
+    return g_defaultTimeout.load();
+}
+
 bool WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) {
     if (!CheckUnsent("a download handler set")) return false;
     if (!handler) {

@@ -62,9 +62,15 @@ public:
     bool SetBody(std::string_view text, std::string contentType);
     // Asks for bytes from..to, both included (to < 0: to the end), as a Range header.
     bool SetRange(int64_t from, int64_t to = -1);
-    // Whole seconds for the whole transfer; 0 waits as long as it takes.
+    // Whole seconds for the whole transfer; 0 (unset) takes the default. No request waits forever: with
+    // the default, an answer kept in memory has DefaultTimeout() seconds in all, and a download to a file
+    // (which may be large) is stopped once nothing has arrived for that long.
     bool SetTimeout(int seconds);
     int Timeout() const { return timeout_; }
+    static constexpr int kDefaultTimeoutSeconds = 60;
+    // For tests and tools that cannot wait a minute; 0 or less restores kDefaultTimeoutSeconds.
+    static void SetDefaultTimeout(int seconds);
+    static int DefaultTimeout();
     // The default keeps the body in memory.
     bool SetDownloadHandler(std::shared_ptr<DownloadHandler> handler);
     const std::shared_ptr<DownloadHandler>& GetDownloadHandler() const { return handler_; }

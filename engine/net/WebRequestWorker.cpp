@@ -33,6 +33,8 @@ struct WebRequestWorker::Transfer {
     bool ranged = false;
     bool noBody = false;  // a HEAD request
     bool handlerFailed = false;
+    long status = 0;              // of the answer whose headers are arriving
+    std::string refusedRedirect;  // why a redirect was not followed
 };
 
 namespace {
@@ -66,10 +68,18 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char p, char c) { return std::tolower(static_cast<unsigned char>(c)) == p; });
+}
+
 bool IsFileUrl(const std::string& url) {
-    return url.size() >= 7 && std::equal(url.begin(), url.begin() + 7, "file://", [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    return StartsWithNoCase(url, "file://");
+}
+
+bool IsHttpsUrl(std::string_view url) {
+    return StartsWithNoCase(Trim(url), "https://");
 }
 }  // namespace
 
@@ -199,8 +209,9 @@ bool WebRequestWorker::Start(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_URL, r.url_.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    // A server may send us elsewhere on the web, never to a local file.
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A server may send us elsewhere on the web, never to a local file, and a secure request stays
+    // secure (OnHeader refuses the downgrade with a clear error before curl would follow it).
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(r.url_) ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 32L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -212,7 +223,16 @@ bool WebRequestWorker::Start(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &WebRequestWorker::OnProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-    if (r.timeout_ > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(r.timeout_));
+    if (r.timeout_ > 0) {
+        curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(r.timeout_));
+    } else if (dynamic_cast<DownloadHandlerFile*>(r.handler_.get())) {
+        // A file may take long to arrive; only a transfer that has stalled is given up.
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(WebRequest::DefaultTimeout()));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(WebRequest::DefaultTimeout()));
+    } else {
+        curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(WebRequest::DefaultTimeout()));
+    }
 
     std::string method = r.method_;
     std::transform(method.begin(), method.end(), method.begin(),
@@ -268,6 +288,10 @@ void WebRequestWorker::Finish(Transfer& t, int curlCode, bool aborted, bool post
         handler.Complete(false);
         result = WebRequestResult::ConnectionError;
         error = kAborted;
+    } else if (!t.refusedRedirect.empty()) {
+        handler.Complete(false);
+        result = WebRequestResult::ConnectionError;
+        error = t.refusedRedirect;
     } else if (t.handlerFailed) {
         handler.Complete(false);
         result = WebRequestResult::DataProcessingError;
@@ -343,8 +367,15 @@ size_t WebRequestWorker::OnHeader(char* data, size_t size, size_t count, void* u
         // A new answer (after a redirect or an interim 100): its headers replace the last one's.
         t.headers.clear();
         t.reason.clear();
+        t.status = 0;
         size_t codeStart = line.find(' ');
         size_t reasonStart = codeStart == std::string_view::npos ? codeStart : line.find(' ', codeStart + 1);
+        if (codeStart != std::string_view::npos) {
+            std::string_view code = line.substr(codeStart + 1, 3);
+            if (code.size() == 3 &&
+                std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                t.status = (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
+        }
         if (reasonStart != std::string_view::npos) t.reason = std::string(Trim(line.substr(reasonStart + 1)));
         return n;
     }
@@ -352,9 +383,44 @@ size_t WebRequestWorker::OnHeader(char* data, size_t size, size_t count, void* u
     if (colon == std::string_view::npos || colon == 0) return n;
     std::string name(Trim(line.substr(0, colon)));
     std::string value(Trim(line.substr(colon + 1)));
+    const bool redirect =
+        t.status == 301 || t.status == 302 || t.status == 303 || t.status == 307 || t.status == 308;
+    if (redirect && !HeaderNameLess{}(name, "Location") && !HeaderNameLess{}("Location", name)) {
+        // Checked here, before curl follows it: curl itself would only say the protocol is unsupported.
+        char* current = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+        const std::string from = current ? current : t.request->url_;
+        const std::string to = RedirectTarget(from, value);
+        if (IsDowngrade(from, to)) {
+            t.refusedRedirect = "Refused the redirect from " + from + " to " + (to.empty() ? value : to) +
+                                ": it leaves https";
+            return 0;  // stops the transfer
+        }
+    }
     auto [it, inserted] = t.headers.try_emplace(name, value);
     if (!inserted) it->second += ", " + value;
     return n;
+}
+
+std::string WebRequestWorker::RedirectTarget(const std::string& from, const std::string& location) {
+    CURLU* url = curl_url();
+    if (!url) return {};
+    std::string resolved;
+    // Setting a relative address on a handle that holds the base resolves it the way curl follows it.
+    if (curl_url_set(url, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* text = nullptr;
+        if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK && text) resolved = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(url);
+    return resolved;
+}
+
+bool WebRequestWorker::IsDowngrade(const std::string& from, const std::string& to) {
+    // From https, anything that is not plainly https again (another scheme, or an address that does not
+    // resolve) is refused.
+    return IsHttpsUrl(from) && !IsHttpsUrl(to);
 }
 
 int WebRequestWorker::OnProgress(void* user, long downloadTotal, long downloadNow, long uploadTotal,

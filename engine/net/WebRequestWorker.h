@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -20,6 +21,13 @@ public:
     static void Forget(const WebRequest* request);
     static size_t PendingCount();
     static void Shutdown();
+
+    // Where a Location header sends a request made to `from`: the absolute address, or empty when it
+    // cannot be resolved.
+    static std::string RedirectTarget(const std::string& from, const std::string& location);
+    // True when a redirect from `from` to `to` would leave https for anything else: what a secure
+    // request sends and receives must never travel in the clear.
+    static bool IsDowngrade(const std::string& from, const std::string& to);
 
 private:
     struct Transfer;

@@ -14,6 +14,7 @@
 #include "engine/net/DownloadHandler.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestAsyncOperation.h"
+#include "engine/net/WebRequestWorker.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 
@@ -393,6 +394,81 @@ TEST_F(NetWebRequestTest, UnwritableDownloadPathIsADataProcessingError) {
     EXPECT_EQ(request->Result(), WebRequestResult::DataProcessingError);
     EXPECT_FALSE(request->Error().empty());
     EXPECT_EQ(ReadFile(dir / "plain"), "a file, not a folder");
+}
+
+// What a secure request is redirected to is resolved as curl follows it, and anything but https again
+// is refused before it is followed.
+TEST(NetRedirectRule, ASecureRequestIsNeverRedirectedOutOfHttps) {
+    struct Case {
+        const char* from;
+        const char* location;
+        const char* resolved;
+        bool downgrade;
+    };
+    const Case cases[] = {
+        {"https://shop.example/list", "http://shop.example/list", "http://shop.example/list", true},
+        {"https://shop.example/list", "HTTP://shop.example/list", "http://shop.example/list", true},
+        {"https://shop.example/list", "ftp://files.example/x", "ftp://files.example/x", true},
+        {"https://shop.example/a/list", "../b/list", "https://shop.example/b/list", false},
+        {"https://shop.example/list", "/v2/list", "https://shop.example/v2/list", false},
+        {"https://shop.example/list", "//cdn.example/list", "https://cdn.example/list", false},
+        {"https://shop.example/list", "https://cdn.example/list", "https://cdn.example/list", false},
+        {"http://shop.example/list", "https://shop.example/list", "https://shop.example/list", false},
+        {"http://shop.example/list", "http://cdn.example/list", "http://cdn.example/list", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.location);
+        const std::string to = WebRequestWorker::RedirectTarget(c.from, c.location);
+        EXPECT_EQ(to, c.resolved);
+        EXPECT_EQ(WebRequestWorker::IsDowngrade(c.from, to), c.downgrade);
+    }
+    EXPECT_TRUE(WebRequestWorker::IsDowngrade("https://shop.example/list", ""))
+        << "an address that does not resolve is no way out of https either";
+}
+
+// Requests that set no time-out still end; the default is shortened here so the test need not wait it.
+TEST_F(NetWebRequestTest, ARequestWithoutItsOwnTimeoutStillEnds) {
+    struct DefaultTimeout {
+        DefaultTimeout() { WebRequest::SetDefaultTimeout(1); }
+        ~DefaultTimeout() { WebRequest::SetDefaultTimeout(0); }
+    } shortened;
+    server.On("/slow", LoopbackReply("late").Delay(8000));
+    auto inMemory = WebRequest::Get(server.Url("/slow"));
+    auto toFile = WebRequest::Get(server.Url("/slow"));
+    toFile->SetDownloadHandler(std::make_shared<DownloadHandlerFile>((dir / "slow.bin").string()));
+    for (const auto& request : {inMemory, toFile}) {
+        EXPECT_EQ(request->Timeout(), 0);
+        Run(request);
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request->Error(), "Timeout was reached");
+    }
+    EXPECT_FALSE(fs::exists(dir / "slow.bin"));
+}
+
+// A body held in memory stops at its cap; a download to a file has none.
+TEST_F(NetWebRequestTest, ABodyInMemoryIsCappedAndOneToAFileIsNot) {
+    server.On("/exact", LoopbackReply(std::string(1000, 'e')));
+    server.On("/long", LoopbackReply(std::string(5000, 'l')));
+
+    auto fits = WebRequest::Get(server.Url("/exact"));
+    fits->SetDownloadHandler(std::make_shared<DownloadHandlerBuffer>(1000));
+    Run(fits);
+    EXPECT_EQ(fits->Result(), WebRequestResult::Success) << fits->Error();
+    EXPECT_EQ(fits->Data().size(), 1000u);
+
+    auto capped = WebRequest::Get(server.Url("/long"));
+    capped->SetDownloadHandler(std::make_shared<DownloadHandlerBuffer>(1000));
+    Run(capped);
+    EXPECT_EQ(capped->Result(), WebRequestResult::DataProcessingError);
+    EXPECT_EQ(capped->Error(), "The answer is longer than 1000 bytes, the most kept in memory");
+    EXPECT_TRUE(capped->Data().empty());
+
+    auto toFile = WebRequest::Get(server.Url("/long"));
+    toFile->SetDownloadHandler(std::make_shared<DownloadHandlerFile>((dir / "long.bin").string()));
+    Run(toFile);
+    EXPECT_EQ(toFile->Result(), WebRequestResult::Success) << toFile->Error();
+    EXPECT_EQ(ReadFile(dir / "long.bin"), std::string(5000, 'l'));
+
 }
 
 }  // namespace
