@@ -432,13 +432,15 @@ struct SceneRenderer::Impl {
                 DrawQuad(t, p, uv, color);
                 continue;
             }
+            // Mesh points go to whole pixels: the renderer draws an upright pair of triangles as a rect,
+            // rounding its place and size apart, so neighbouring cells would otherwise part by a pixel.
             SDL_Color c = ToSdl(color);
             figureVertices.clear();
-            for (size_t k = 0; k < n; ++k)
+            for (size_t k = 0; k < n; ++k) {
+                SDL_FPoint p = toOut(m.MultiplyPoint3x4({item.positions[k].x, item.positions[k].y, 0}));
                 figureVertices.push_back(
-                    {toOut(m.MultiplyPoint3x4({item.positions[k].x, item.positions[k].y, 0})),
-                     c,
-                     {item.uvs[k].x, 1 - item.uvs[k].y}});
+                    {{std::round(p.x), std::round(p.y)}, c, {item.uvs[k].x, 1 - item.uvs[k].y}});
+            }
             DrawTriangles(t, figureVertices, item.indices);
         }
     }

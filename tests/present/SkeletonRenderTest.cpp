@@ -101,6 +101,39 @@ TEST_P(SkeletonRenderTest, TheFiguresAndTheSlotsColoursTintIt) {
     }
 }
 
+TEST_P(SkeletonRenderTest, AMeshOfManyCellsLeavesNoSeamBetweenThem) {
+    // Three columns by two rows; the inner edges fall between whole pixels.
+    Resources::AddBuiltIn("Fig/Grid", R"({
+      "bones": [{"name": "root"}], "slots": [{"name": "coat", "bone": "root", "attachment": "coat"}],
+      "skins": {"default": {"coat": {"coat": {"type": "mesh", "region": "glove",
+        "vertices": [-0.95, 0, -0.3167, 0, 0.3167, 0, 0.95, 0, -0.95, 0.505, -0.3167, 0.505, 0.3167, 0.505,
+                     0.95, 0.505, -0.95, 1, -0.3167, 1, 0.3167, 1, 0.95, 1],
+        "uvs": [0, 0, 0.3333, 0, 0.6667, 0, 1, 0, 0, 0.5, 0.3333, 0.5, 0.6667, 0.5, 1, 0.5,
+                0, 1, 0.3333, 1, 0.6667, 1, 1, 1],
+        "triangles": [0, 1, 4, 1, 5, 4, 1, 2, 5, 2, 6, 5, 2, 3, 6, 3, 7, 6,
+                      4, 5, 8, 5, 9, 8, 5, 6, 9, 6, 10, 9, 6, 7, 10, 7, 11, 10]}}}},
+      "atlas": {"regions": [{"name": "glove", "texture": "Fig/parts", "x": 8, "width": 8}]}})",
+                          ".json");
+    SkeletonAnimator* figure = MakeFigure(GetParam());
+    figure->skeletonDataAsset = Resources::Load<SkeletonDataAsset>("Fig/Grid");
+    ASSERT_NE(figure->GetSkeleton(), nullptr);
+    // At the screen's size and at others, as the window and the screenshots draw it.
+    for (float scale : {1.0f, 0.5f, 1.5f, 2.7f}) {
+        SCOPED_TRACE(scale);
+        Draw(static_cast<int>(kScreenW * scale), static_cast<int>(kScreenH * scale));
+        auto at = [&](float x, float y) {
+            return At(static_cast<int>((100 + x) * scale), static_cast<int>((100 + y) * scale));
+        };
+        for (float y = 3; y <= 97; y += 1 / scale)
+            for (float x = -90; x <= 90; x += 1 / scale)
+                if (!Near(at(x, y), kGreen)) {
+                    ADD_FAILURE() << "a gap at " << x << ", " << y << ": "
+                                  << Near(at(x, y), kGreen).message();
+                    return;
+                }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Places, SkeletonRenderTest, ::testing::Values(Where::World, Where::Canvas),
                          [](const auto& info) { return info.param == Where::World ? "World" : "Canvas"; });
 
