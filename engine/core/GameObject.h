@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        NoteHooks(raw);
         AttachComponent(std::move(c));
         return raw;
     }

@@ -1,6 +1,5 @@
 #include "engine/core/Object.h"
 
-#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
@@ -12,6 +11,7 @@ namespace {
 // Ids are never reused in a run, so a stale id can never name a newer object.
 uint64_t g_nextId = 0;
 std::unordered_map<uint64_t, Object*> g_live;
+std::vector<uint32_t> g_freeSlots;
 }  // namespace
 
 Object* ObjectDB::Find(uint64_t id) {
@@ -26,18 +26,34 @@ size_t ObjectDB::Count() {
 
 uint64_t ObjectDB::Register(Object* obj) {
     uint64_t id = ++g_nextId;
+    obj->instanceId_ = id;
     g_live.emplace(id, obj);
+    auto& generations = detail::g_slotGenerations;
+    uint32_t slot;
+    if (!g_freeSlots.empty()) {
+        slot = g_freeSlots.back();
+        g_freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(generations.size());
+        generations.push_back(0);
+    }
+    obj->handle_ = {slot, ++generations[slot]};
     return id;
 }
 
-void ObjectDB::Unregister(uint64_t id) {
-    g_live.erase(id);
+void ObjectDB::Unregister(Object* obj) {
+    g_live.erase(obj->instanceId_);
+    if (!obj->handle_.Alive()) return;
+    ++detail::g_slotGenerations[obj->handle_.slot];
+    g_freeSlots.push_back(obj->handle_.slot);
 }
 
-Object::Object() : instanceId_(ObjectDB::Register(this)) {}
+Object::Object() {
+    ObjectDB::Register(this);
+}
 
 Object::~Object() {
-    ObjectDB::Unregister(instanceId_);
+    ObjectDB::Unregister(this);
 }
 
 void Object::Destroy(Object* obj, float delay) {

@@ -3,8 +3,23 @@
 // live object from a destroyed one without holding it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+namespace detail {
+// Per slot of the live table, a counter that moves on whenever the slot's object comes or goes, so a
+// handle made while the object lived tells it is gone with one array read.
+// Never freed, so objects that outlive static destruction can still leave it.
+inline std::vector<uint32_t>& g_slotGenerations = *new std::vector<uint32_t>{0};
+}  // namespace detail
+
+// Names one object's life: the slot it holds and the slot's counter when it got it.
+struct ObjectHandle {
+    uint32_t slot = 0;  // 0: none
+    uint32_t generation = 0;
+    bool Alive() const { return slot != 0 && detail::g_slotGenerations[slot] == generation; }
+};
 
 class Object {
 public:
@@ -13,6 +28,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     uint64_t GetInstanceID() const { return instanceId_; }
+    ObjectHandle Handle() const { return handle_; }
     // True once Destroy or DestroyImmediate has been asked for this object.
     bool IsDestroying() const { return destroying_; }
 
@@ -30,7 +46,9 @@ protected:
     bool destroying_ = false;
 
 private:
-    uint64_t instanceId_;
+    friend class ObjectDB;
+    uint64_t instanceId_ = 0;
+    ObjectHandle handle_;
 };
 
 // The table of live objects: the one place that knows whether an id is still alive.
@@ -44,7 +62,8 @@ private:
     friend class Object;
     friend class World;
     static uint64_t Register(Object* obj);
-    static void Unregister(uint64_t id);
+    // Safe to call more than once.
+    static void Unregister(Object* obj);
 };
 
 }  // namespace engine

@@ -21,11 +21,14 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* obj) : id_(obj ? static_cast<const Object*>(obj)->GetInstanceID() : 0), ptr_(obj) {}
+    Ref(T* obj)
+        : id_(obj ? static_cast<const Object*>(obj)->GetInstanceID() : 0),
+          ptr_(obj),
+          handle_(obj ? static_cast<const Object*>(obj)->Handle() : ObjectHandle{}) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
-    T* Get() const { return id_ != 0 && ObjectDB::Find(id_) ? ptr_ : nullptr; }
+    T* Get() const { return handle_.Alive() ? ptr_ : nullptr; }
     T* operator->() const {
         T* p = Get();
         if (!p) throw NullReferenceError("the object has been destroyed or was never set");
@@ -36,7 +39,7 @@ public:
     bool IsNull() const { return Get() == nullptr; }
     // The id the handle was made from, even after the object is gone.
     uint64_t Id() const { return id_; }
-    void Reset() { id_ = 0, ptr_ = nullptr; }
+    void Reset() { id_ = 0, ptr_ = nullptr, handle_ = {}; }
 
     template <class U>
     Ref<U> As() const {
@@ -50,6 +53,7 @@ public:
 private:
     uint64_t id_ = 0;
     T* ptr_ = nullptr;
+    ObjectHandle handle_;
 };
 
 }  // namespace engine

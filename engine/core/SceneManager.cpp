@@ -172,7 +172,8 @@ void SceneManager::ApplyPendingLoads() {
                 Debug::LogError("Cannot unload scene '" + load.name + "'");
             } else {
                 Scene* s = it->get();
-                std::vector<Ref<GameObject>> roots(s->roots_.begin(), s->roots_.end());
+                std::vector<Ref<GameObject>> roots(s->GetRootGameObjects().begin(),
+                                                   s->GetRootGameObjects().end());
                 for (auto& r : roots)
                     if (r) World::DestroyImmediate(r.Get());
                 s->loaded_ = false;
@@ -192,7 +193,8 @@ void SceneManager::ApplyPendingLoads() {
             g_scenes.loaded.clear();
             g_scenes.active = nullptr;
             for (auto& s : old) {
-                std::vector<Ref<GameObject>> roots(s->roots_.begin(), s->roots_.end());
+                std::vector<Ref<GameObject>> roots(s->GetRootGameObjects().begin(),
+                                                   s->GetRootGameObjects().end());
                 for (auto& r : roots)
                     if (r) World::DestroyImmediate(r.Get());
                 s->loaded_ = false;

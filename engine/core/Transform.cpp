@@ -86,9 +86,13 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return false;
 }
 
+size_t& SiblingSlot::operator()(Transform* t) const {
+    return t->siblingSlot_;
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
-    return children_[static_cast<size_t>(index)];
+    return children_.At(static_cast<size_t>(index));
 }
 
 Transform* Transform::Find(const std::string& path) const {
@@ -99,7 +103,7 @@ Transform* Transform::Find(const std::string& path) const {
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) {
             const Transform* next = nullptr;
-            for (Transform* c : t->children_)
+            for (Transform* c : t->children_.Items())
                 if (!c->gameObject()->IsDestroying() && c->gameObject()->name == part) {
                     next = c;
                     break;
@@ -114,36 +118,22 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
+    auto* self = const_cast<Transform*>(this);
+    size_t index = SlotList<Transform, SiblingSlot>::kNone;
     if (parent_) {
-        list = &parent_->children_;
+        index = parent_->children_.IndexOf(self);
     } else if (GameObject* go = gameObject(); go && go->scene()) {
-        const auto& roots = go->scene()->GetRootGameObjects();
-        auto it = std::find(roots.begin(), roots.end(), go);
-        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+        index = go->scene()->RootIndexOf(go);
     }
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    return index == SlotList<Transform, SiblingSlot>::kNone ? 0 : static_cast<int>(index);
 }
-
-namespace {
-template <class T>
-void MoveTo(std::vector<T>& v, T item, int index) {
-    auto it = std::find(v.begin(), v.end(), item);
-    if (it == v.end()) return;
-    v.erase(it);
-    index = std::clamp(index, 0, static_cast<int>(v.size()));
-    v.insert(v.begin() + index, item);
-}
-}  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+    const size_t at = index < 0 ? 0 : static_cast<size_t>(index);
     if (parent_) {
-        MoveTo(parent_->children_, this, index);
+        parent_->children_.Move(this, at);
     } else if (GameObject* go = gameObject(); go && go->scene()) {
-        auto& roots = const_cast<std::vector<GameObject*>&>(go->scene()->GetRootGameObjects());
-        MoveTo(roots, go, index);
+        go->scene()->MoveRoot(go, at);
     }
     OnParentChanged();
 }

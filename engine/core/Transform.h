@@ -4,8 +4,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SlotList.h"
 
 namespace engine {
+
+class Transform;
+// Where a transform sits among its siblings (or among its scene's roots).
+struct SiblingSlot {
+    size_t& operator()(Transform* t) const;
+};
 
 class Transform : public Component {
 public:
@@ -50,7 +57,7 @@ public:
     Transform* Root() const;
     bool IsChildOf(const Transform* ancestor) const;
 
-    int ChildCount() const { return static_cast<int>(children_.size()); }
+    int ChildCount() const { return static_cast<int>(children_.Size()); }
     Transform* GetChild(int index) const;
     // Looks down a path of child names ("a/b/c"); null when any step is missing.
     Transform* Find(const std::string& path) const;
@@ -71,11 +78,13 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend struct SiblingSlot;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    SlotList<Transform, SiblingSlot> children_;
+    size_t siblingSlot_ = SlotList<Transform, SiblingSlot>::kNone;
 };
 
 }  // namespace engine

@@ -14,12 +14,26 @@
 
 namespace engine {
 
+template <int Hook>
+struct HookSlot {
+    size_t& operator()(MonoBehaviour* mb) const { return mb->slots_[Hook]; }
+};
+
 namespace {
+
+// In order of creation. Removal leaves a hole; the holes close at the end of the frame, so a walk
+// stays valid while hooks destroy things.
+using BehaviourList = SlotList<MonoBehaviour, HookSlot<0>>;
+using UpdateList = SlotList<MonoBehaviour, HookSlot<1>>;
+using LateUpdateList = SlotList<MonoBehaviour, HookSlot<2>>;
+using OverlayList = SlotList<MonoBehaviour, HookSlot<3>>;
 
 struct WorldState {
     std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects;
-    std::vector<MonoBehaviour*> behaviours;  // update order; null slots are compacted at frame end
-    bool behavioursHaveHoles = false;
+    BehaviourList behaviours;
+    UpdateList updates;
+    LateUpdateList lateUpdates;
+    OverlayList overlays;
     std::vector<Ref<MonoBehaviour>> startQueue;
     std::vector<uint64_t> destroyQueue;
     std::vector<std::pair<float, uint64_t>> timedDestroy;
@@ -29,7 +43,9 @@ struct WorldState {
     // destroys its own object does not pull the memory from under itself.
     std::vector<std::unique_ptr<Object>> graveyard;
 };
-WorldState g_world;
+// Never destroyed: objects still alive when the program exits (a test or tool that leaves early) must not
+// be taken down by static destructors, after the registries their destructors leave are gone.
+WorldState& g_world = *new WorldState;
 
 std::string Describe(const Object* who) {
     if (!who) return "?";
@@ -66,21 +82,18 @@ void Kill(Object* o) {
 
 }  // namespace
 
-void World::Forget(Object* o) {
-    o->destroying_ = true;
-    ObjectDB::Unregister(o->GetInstanceID());
+size_t& RootSlot::operator()(GameObject* go) const {
+    return SiblingSlot()(go->transform());
 }
 
-bool World::SafeCall(const Object* who, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string(hook) + " of " + Describe(who) + " failed: " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string(hook) + " of " + Describe(who) + " failed");
-    }
-    return false;
+void World::Forget(Object* o) {
+    o->destroying_ = true;
+    ObjectDB::Unregister(o);
+}
+
+void World::LogHookFailure(const Object* who, const char* hook, const char* what) {
+    Debug::LogError(std::string(hook) + " of " + Describe(who) + " failed" +
+                    (what ? std::string(": ") + what : ""));
 }
 
 World::DeferAwake::DeferAwake() {
@@ -96,17 +109,17 @@ World::DeferAwake::~DeferAwake() {
 }
 
 void World::Register(MonoBehaviour* mb) {
-    mb->registryIndex_ = g_world.behaviours.size();
-    g_world.behaviours.push_back(mb);
+    g_world.behaviours.PushBack(mb);
+    if (mb->hooks_ & kHookUpdate) g_world.updates.PushBack(mb);
+    if (mb->hooks_ & kHookLateUpdate) g_world.lateUpdates.PushBack(mb);
+    if (mb->hooks_ & kHookOverlayDraw) g_world.overlays.PushBack(mb);
 }
 
 void World::Unregister(MonoBehaviour* mb) {
-    size_t i = mb->registryIndex_;
-    if (i < g_world.behaviours.size() && g_world.behaviours[i] == mb) {
-        g_world.behaviours[i] = nullptr;
-        g_world.behavioursHaveHoles = true;
-    }
-    mb->registryIndex_ = static_cast<size_t>(-1);
+    g_world.behaviours.Remove(mb);
+    g_world.updates.Remove(mb);
+    g_world.lateUpdates.Remove(mb);
+    g_world.overlays.Remove(mb);
 }
 
 void World::TryAwake(MonoBehaviour* mb) {
@@ -147,10 +160,10 @@ GameObject* World::CreateGameObject(const std::string& name, Transform* parent) 
     Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
     go->scene_ = scene;
     if (parent) {
-        parent->children_.push_back(go->transform_);
+        parent->children_.PushBack(go->transform_);
         go->transform_->parent_ = parent;
     } else if (scene) {
-        scene->roots_.push_back(go);
+        scene->roots_.PushBack(go);
     }
     return go;
 }
@@ -224,18 +237,16 @@ void World::SetEnabled(Component* c, bool enabled) {
 
 void World::SetSceneRecursive(GameObject* go, Scene* scene) {
     go->scene_ = scene;
-    for (Transform* child : go->transform_->children_) SetSceneRecursive(child->gameObject(), scene);
+    for (Transform* child : go->transform_->children_.Items()) SetSceneRecursive(child->gameObject(), scene);
 }
 
 void World::DetachFromParentOrScene(GameObject* go) {
     Transform* t = go->transform_;
     if (t->parent_) {
-        auto& siblings = t->parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+        t->parent_->children_.Remove(t);
         t->parent_ = nullptr;
     } else if (go->scene_) {
-        auto& roots = go->scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        go->scene_->roots_.Remove(go);
     }
 }
 
@@ -256,12 +267,12 @@ void World::SetParent(Transform* child, Transform* parent, bool worldPositionSta
 
     DetachFromParentOrScene(go);
     if (parent) {
-        parent->children_.push_back(child);
+        parent->children_.PushBack(child);
         child->parent_ = parent;
         SetSceneRecursive(go, parent->gameObject()->scene_);
     } else {
         if (!scene) scene = SceneManager::GetActiveScene();
-        scene->roots_.push_back(go);
+        scene->roots_.PushBack(go);
         SetSceneRecursive(go, scene);
     }
     if (worldPositionStays) {
@@ -290,7 +301,7 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
         return;
     }
     DetachFromParentOrScene(root);
-    scene->roots_.push_back(root);
+    scene->roots_.PushBack(root);
     SetSceneRecursive(root, scene);
 }
 
@@ -300,9 +311,15 @@ void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> replacem
     t->gameObject_ = go;
     t->CopyFrom(*old);
     t->parent_ = old->parent_;
+    // The children keep their positions; only their parent changes.
     t->children_ = old->children_;
-    for (Transform* c : t->children_) c->parent_ = t;
-    if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t);
+    old->children_ = {};
+    for (Transform* c : t->children_.Raw())
+        if (c) c->parent_ = t;
+    if (t->parent_)
+        t->parent_->children_.Replace(old, t);
+    else
+        t->siblingSlot_ = old->siblingSlot_;  // a root keeps its place among the scene's roots
     std::unique_ptr<Component> oldOwned = std::move(go->components_[0]);
     go->components_[0] = std::move(replacement);
     go->transform_ = t;
@@ -320,11 +337,12 @@ void World::Destroy(Object* obj, float delay) {
 
 void World::Bury(GameObject* go) {
     // Children first; each leaves the live table at once and is freed at the end of the frame.
-    while (!go->transform_->children_.empty()) {
-        GameObject* child = go->transform_->children_.back()->gameObject();
-        go->transform_->children_.pop_back();
-        child->transform_->parent_ = nullptr;
-        Bury(child);
+    auto& children = go->transform_->children_;
+    while (!children.Empty()) {
+        Transform* last = children.Items().back();
+        children.Remove(last);
+        last->parent_ = nullptr;
+        Bury(last->gameObject());
     }
     for (auto& c : go->components_) {
         if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) Unregister(mb);
@@ -410,35 +428,37 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates() {
-    size_t n = g_world.behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* mb = g_world.behaviours[i];
-        if (!mb || !mb->started_ || !mb->enableCalled_ || mb->IsDestroying()) continue;
-        SafeCall(mb, "Update", [mb] { mb->Update(); });
-    }
-}
-
-void World::RunLateUpdates() {
-    size_t n = g_world.behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* mb = g_world.behaviours[i];
-        if (!mb || !mb->started_ || !mb->enableCalled_ || mb->IsDestroying()) continue;
-        SafeCall(mb, "LateUpdate", [mb] { mb->LateUpdate(); });
-    }
-}
-
-void World::ForEachActiveBehaviour(const std::function<void(MonoBehaviour*)>& fn) {
-    size_t n = g_world.behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* mb = g_world.behaviours[i];
-        if (!mb || !mb->enableCalled_ || mb->IsDestroying()) continue;
+namespace {
+// Visits what was in the list when the walk began; holes (removed during the walk) are skipped by
+// index, since the list only grows or gains holes until the frame ends.
+template <class List, class Fn>
+void Walk(const List& list, bool startedOnly, Fn&& fn) {
+    const auto& items = list.Raw();
+    const size_t n = items.size();
+    for (size_t i = 0; i < n && i < items.size(); ++i) {
+        MonoBehaviour* mb = items[i];
+        if (!mb || (startedOnly && !mb->IsStarted()) || !mb->IsEnabledAndCalled() || mb->IsDestroying())
+            continue;
         fn(mb);
     }
 }
+}  // namespace
+
+void World::RunUpdates() {
+    Walk(g_world.updates, true, [](MonoBehaviour* mb) { SafeCall(mb, "Update", [mb] { mb->Update(); }); });
+}
+
+void World::RunLateUpdates() {
+    Walk(g_world.lateUpdates, true,
+         [](MonoBehaviour* mb) { SafeCall(mb, "LateUpdate", [mb] { mb->LateUpdate(); }); });
+}
+
+void World::ForEachActiveBehaviour(const std::function<void(MonoBehaviour*)>& fn) {
+    Walk(g_world.behaviours, false, fn);
+}
 
 void World::OverlayDraw(void* context) {
-    ForEachActiveBehaviour([context](MonoBehaviour* mb) {
+    Walk(g_world.overlays, false, [context](MonoBehaviour* mb) {
         SafeCall(mb, "OnOverlayDraw", [mb, context] { mb->OnOverlayDraw(context); });
     });
 }
@@ -460,12 +480,10 @@ void World::RunDeferredDestroys() {
         for (uint64_t id : queue)
             if (Object* o = ObjectDB::Find(id)) DestroyImmediate(o);
     }
-    if (g_world.behavioursHaveHoles) {
-        auto& v = g_world.behaviours;
-        v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
-        for (size_t i = 0; i < v.size(); ++i) v[i]->registryIndex_ = i;
-        g_world.behavioursHaveHoles = false;
-    }
+    g_world.behaviours.Compact();
+    g_world.updates.Compact();
+    g_world.lateUpdates.Compact();
+    g_world.overlays.Compact();
     // Freeing may run destructors that free more; drain until empty.
     while (!g_world.graveyard.empty()) {
         auto grave = std::move(g_world.graveyard);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's ownership of scene objects and the rules of their lifecycle hooks. Game code goes through
 // GameObject, Component and SceneManager; the engine's own modules use this directly.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +39,18 @@ public:
     static void DestroyImmediate(Object* obj);
 
     // Calls a hook, logging what it throws.
-    static bool SafeCall(const Object* who, const char* hook, const std::function<void()>& fn);
+    template <class Fn>
+    static bool SafeCall(const Object* who, const char* hook, Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            LogHookFailure(who, hook, e.what());
+        } catch (...) {
+            LogHookFailure(who, hook, nullptr);
+        }
+        return false;
+    }
 
     // Frame phases.
     static void RunStarts();
@@ -58,6 +70,7 @@ public:
     static void Forget(Object* o);
 
 private:
+    static void LogHookFailure(const Object* who, const char* hook, const char* what);
     static void TryAwake(MonoBehaviour* mb);
     static void Enable(MonoBehaviour* mb);
     static void Disable(MonoBehaviour* mb);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/FieldVisitor.h"
 
@@ -79,7 +80,11 @@ private:
         e.name = name;
         e.type = std::type_index(typeid(T));
         e.isTransform = isTransform;
-        e.make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        e.make = [] {
+            auto c = std::make_unique<T>();
+            NoteHooks(c.get());
+            return std::unique_ptr<Component>(std::move(c));
+        };
         if constexpr (HasFields<T>)
             e.fields = [](Component& c, FieldVisitor& f) { static_cast<T&>(c).Fields(f); };
         return e;

@@ -195,7 +195,11 @@ void TweenHandle::DoSetTag(std::string tag) const {
 }
 
 void TweenHandle::DoSetTarget(const Object* target) const {
-    if (auto c = Live(core_)) c->targetId = target ? target->GetInstanceID() : 0;
+    if (auto c = Live(core_)) {
+        c->targetId = target ? target->GetInstanceID() : 0;
+        c->target = const_cast<Object*>(target);
+        c->targetHandle = target ? target->Handle() : ObjectHandle{};
+    }
 }
 
 void TweenHandle::DoSetRelative(bool relative) const {

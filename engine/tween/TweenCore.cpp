@@ -160,11 +160,11 @@ double TweenCore::FullDuration() const {
 }
 
 Object* TweenCore::TargetObject() const {
-    return targetId ? ObjectDB::Find(targetId) : nullptr;
+    return targetHandle.Alive() ? target : nullptr;
 }
 
 bool TweenCore::TargetDead() const {
-    return targetId != 0 && !ObjectDB::IsAlive(targetId);
+    return targetId != 0 && !targetHandle.Alive();
 }
 
 namespace tweencore {

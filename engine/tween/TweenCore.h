@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -56,6 +57,9 @@ struct TweenCore {
     bool hasIntId = false;
     std::string tag;
     uint64_t targetId = 0;
+    // Held directly, so a frame checks the target's life without a look-up.
+    Object* target = nullptr;
+    ObjectHandle targetHandle;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
     std::unique_ptr<TweenDriver> driver;
 
