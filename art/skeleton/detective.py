@@ -96,7 +96,7 @@ def texture_path(slot, number, fog=False):
 FOG_FILTER = ('<filter id="fog" x="-5%" y="-5%" width="110%" height="110%">'
               '<feColorMatrix type="saturate" values="0.25"/>'
               '<feComponentTransfer><feFuncR type="linear" slope="0.7" intercept="0.22"/>'
-              '<feFuncG type="linear" slope="0.7" intercept="0.22"/><feFuncB type="linear" slope="0.7" intercept="0.24"/>'
+              '<feFuncG type="linear" slope="0.7" intercept="0.22"/><feFuncB type="linear" slope="0.7" intercept="0.22"/>'
               '</feComponentTransfer><feGaussianBlur stdDeviation="0.9"/></filter>')
 
 
