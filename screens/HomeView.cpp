@@ -350,11 +350,6 @@ void HomeView::OnLevel() {
 }
 
 void HomeView::OnDress() {
-    if (!UIManager::CanOpen<NewDressUpView>()) {
-        engine::Debug::LogError(std::string(kName) +
-                                ": the wardrobe is not in this build; the player stays here");
-        return;
-    }
     UIManager::CloseWindow<HomeView>(true);
     UIManager::OpenWindow<NewDressUpView>(-1, {});
 }

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -49,7 +50,8 @@ bool ValidDepth(int colourType, int depth) {
     }
 }
 
-// Every chunk must lie inside the bytes: libpng would otherwise go on asking for data that is not there.
+// Every chunk must lie inside the bytes; a length running past the end is named as such, not taken for a
+// picture cut short.
 std::string CheckChunks(std::span<const uint8_t> bytes) {
     size_t pos = sizeof kSignature;
     while (pos < bytes.size()) {
@@ -57,7 +59,7 @@ std::string CheckChunks(std::span<const uint8_t> bytes) {
         if (left < 8) return "the file ends inside the chunk at byte " + std::to_string(pos);
         uint32_t length = ReadU32(bytes.data() + pos);
         std::string name = ChunkName(bytes.data() + pos + 4);
-        if (length > kMaxChunkLength || length > left - 12 || left < 12)
+        if (left < 12 || length > kMaxChunkLength || length > left - 12)
             return "the " + name + " chunk at byte " + std::to_string(pos) + " claims " +
                    std::to_string(length) + " bytes, past the end of the file (" +
                    std::to_string(bytes.size()) + " bytes)";
@@ -71,10 +73,13 @@ struct ErrorState {
     char message[256] = {};
 };
 
-struct ReadSource {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
+// What the progressive reader fills: the buffer is sized from the header before decoding starts.
+struct PushState {
+    uint8_t* pixels = nullptr;
+    size_t rowBytes = 0;
+    uint32_t height = 0;
+    int finalPass = 0;
+    bool done = false;
 };
 
 struct WriteSink {
@@ -90,11 +95,30 @@ struct WriteSink {
 // Warnings are about data libpng mended or skipped; the picture still decodes.
 void OnWarning(png_structp, png_const_charp) {}
 
-void OnRead(png_structp png, png_bytep out, size_t count) {
-    auto* source = static_cast<ReadSource*>(png_get_io_ptr(png));
-    if (count > source->size - source->pos) png_error(png, "the file ends early");
-    std::memcpy(out, source->data + source->pos, count);
-    source->pos += count;
+void OnInfo(png_structp png, png_infop info) {
+    auto* state = static_cast<PushState*>(png_get_progressive_ptr(png));
+    const int colourType = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (tRNS) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && !tRNS) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    state->finalPass = png_set_interlace_handling(png) - 1;
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != state->rowBytes || png_get_bit_depth(png, info) != 8 ||
+        png_get_image_height(png, info) != state->height)
+        png_error(png, "the pixels do not convert to RGBA");
+}
+
+void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+    auto* state = static_cast<PushState*>(png_get_progressive_ptr(png));
+    if (number >= state->height) return;
+    // Interlaced passes hand over partial rows (or none) to merge into what earlier passes gave.
+    if (row) png_progressive_combine_row(png, state->pixels + state->rowBytes * number, row);
+    if (pass == state->finalPass && number + 1 == state->height) state->done = true;
 }
 
 void OnWrite(png_structp png, png_bytep data, size_t count) {
@@ -142,35 +166,18 @@ struct WriteHandle {
     WriteHandle& operator=(const WriteHandle&) = delete;
 };
 
-// Reads up to the pixel data and sets the conversions to 8-bit RGBA. Nothing here owns memory.
-bool ReadInfo(ReadHandle& h, ReadSource* source, const PngLimits& limits) {
+// The progressive reader stops inflating once the last row is whole, so compressed data padded after the
+// picture (a small file that would inflate to gigabytes) costs nothing.
+bool ReadAll(ReadHandle& h, PushState* state, std::span<const uint8_t> bytes, const PngLimits& limits) {
     if (setjmp(png_jmpbuf(h.png))) return false;
-    png_set_read_fn(h.png, source, OnRead);
+    png_set_progressive_read_fn(h.png, state, OnInfo, OnRow, nullptr);
     png_set_user_limits(h.png, static_cast<png_uint_32>(limits.maxWidth),
                         static_cast<png_uint_32>(limits.maxHeight));
     png_set_chunk_malloc_max(h.png, PngCodec::kMaxChunkBytes);
     // Only the pixels and their transparency are used; the rest is skipped unread.
     png_set_keep_unknown_chunks(h.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_read_info(h.png, h.info);
-
-    const int colourType = png_get_color_type(h.png, h.info);
-    const int depth = png_get_bit_depth(h.png, h.info);
-    const bool tRNS = png_get_valid(h.png, h.info, PNG_INFO_tRNS) != 0;
-    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(h.png);
-    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(h.png);
-    if (tRNS) png_set_tRNS_to_alpha(h.png);
-    if (depth == 16) png_set_scale_16(h.png);
-    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(h.png);
-    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && !tRNS) png_set_filler(h.png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(h.png);
-    png_read_update_info(h.png, h.info);
-    return true;
-}
-
-bool ReadRows(ReadHandle& h, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(h.png))) return false;
-    // The end chunks are not read: a picture whose data is whole is drawn even without them.
-    png_read_image(h.png, rows);
+    // libpng only reads the bytes, whatever its pointer type says.
+    png_process_data(h.png, h.info, const_cast<uint8_t*>(bytes.data()), bytes.size());
     return true;
 }
 
@@ -250,24 +257,20 @@ std::optional<PngImage> PngCodec::Decode(std::span<const uint8_t> bytes, std::st
         Fail(source, "cannot start the PNG decoder");
         return std::nullopt;
     }
-    ReadSource input{bytes.data(), bytes.size(), 0};
-    if (!ReadInfo(h, &input, limits)) {
-        Fail(source, std::string("broken PNG: ") + h.error.message);
-        return std::nullopt;
-    }
-    const size_t rowBytes = png_get_rowbytes(h.png, h.info);
-    if (rowBytes != static_cast<size_t>(header->width) * 4 || png_get_bit_depth(h.png, h.info) != 8) {
-        Fail(source, "broken PNG: the pixels do not convert to RGBA");
-        return std::nullopt;
-    }
     PngImage image;
     image.width = header->width;
     image.height = header->height;
-    image.rgba.resize(rowBytes * image.height);
-    std::vector<png_bytep> rows(image.height);
-    for (int y = 0; y < image.height; ++y) rows[y] = image.rgba.data() + rowBytes * y;
-    if (!ReadRows(h, rows.data())) {
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    PushState state;
+    state.pixels = image.rgba.data();
+    state.rowBytes = static_cast<size_t>(image.width) * 4;
+    state.height = static_cast<uint32_t>(image.height);
+    if (!ReadAll(h, &state, bytes, limits)) {
         Fail(source, std::string("broken PNG: ") + h.error.message);
+        return std::nullopt;
+    }
+    if (!state.done) {
+        Fail(source, "broken PNG: the picture data ends before its last row");
         return std::nullopt;
     }
     return image;

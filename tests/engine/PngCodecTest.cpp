@@ -209,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngCodecTest, InterlacedPicturesDecodeAsTheirPlainForm) {
-    for (auto [w, h] : {std::pair{5, 5}, std::pair{9, 3}, std::pair{1, 1}}) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 9}, std::pair{9, 1}, std::pair{2, 2}, std::pair{5, 5},
+                        std::pair{9, 3}, std::pair{8, 8}, std::pair{13, 17}}) {
         const Bytes rgba = Gradient(w, h);
         auto image =
             PngCodec::Decode(Png(Ihdr(w, h, 8, 6, 1), InterlacedScanlines(rgba, w, h)), "interlaced");
@@ -375,7 +376,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "CRC error"},
         BrokenCase{"not_deflate", Concat({kSignature, Ihdr(2, 2, 8, 6), Chunk("IDAT", Bytes(20, 0xAB))}),
                    "broken PNG: "},
-        BrokenCase{"too_few_rows", Png(Ihdr(2, 3, 8, 6), kGoodRows), "Not enough image data"},
+        BrokenCase{"too_few_rows", Png(Ihdr(2, 3, 8, 6), kGoodRows),
+                   "the picture data ends before its last row"},
+        // Only the first passes of an interlaced picture: every row was seen, not every pixel.
+        BrokenCase{"interlaced_passes_missing",
+                   [] {
+                       const Bytes rows = InterlacedScanlines(Gradient(5, 5), 5, 5);
+                       return Png(Ihdr(5, 5, 8, 6, 1), Bytes(rows.begin(), rows.begin() + rows.size() / 2));
+                   }(),
+                   "the picture data ends before its last row"},
         BrokenCase{"no_data", Concat({kSignature, Ihdr(2, 2, 8, 6), Chunk("IEND", {})}), "broken PNG: "},
         BrokenCase{"bad_filter", Png(Ihdr(1, 1, 8, 6), {9, 1, 2, 3, 4}), "broken PNG: "},
         BrokenCase{"palette_missing", Png(Ihdr(1, 1, 8, 3), {0, 0}), "broken PNG: "},
@@ -400,6 +409,53 @@ TEST(PngCodecTest, AncillaryChunksAndTrailingBytesDoNotStopAPicture) {
     image = PngCodec::Decode(png, "no end");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->rgba, rgba);
+}
+
+// Deflate with fixed codes: the row's bytes as literals, then `copies` copies of 258 zero bytes, a
+// thousand-fold expansion of the compressed data.
+Bytes InflatesFar(const Bytes& row, uint32_t copies) {
+    Bytes out{0x78, 0x01};
+    uint32_t bits = 0;
+    int used = 0;
+    auto put = [&](uint32_t value, int count) {  // least significant bit first
+        for (int i = 0; i < count; ++i) {
+            bits |= ((value >> i) & 1u) << used;
+            if (++used == 8) {
+                out.push_back(static_cast<uint8_t>(bits));
+                bits = 0;
+                used = 0;
+            }
+        }
+    };
+    auto code = [&](uint32_t value, int count) {  // Huffman codes go most significant bit first
+        for (int i = count - 1; i >= 0; --i) put((value >> i) & 1u, 1);
+    };
+    put(1, 1);  // the last block
+    put(1, 2);  // fixed codes
+    for (uint8_t byte : row) byte < 144 ? code(0x30 + byte, 8) : code(0x190 + byte - 144, 9);
+    for (uint32_t i = 0; i < copies; ++i) {
+        code(0xC5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    code(0, 7);  // end of block
+    if (used) out.push_back(static_cast<uint8_t>(bits));
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : row) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    b = static_cast<uint32_t>((b + uint64_t{a} * 258 * copies) % 65521);  // zeros leave `a` as it is
+    PutU32(out, (b << 16) | a);
+    return out;
+}
+
+TEST(PngCodecTest, CompressedPaddingAfterThePictureIsIgnored) {
+    // 400 KB that would inflate to 64 MB behind a one-pixel picture: only the picture is read.
+    const Bytes png = Concat({kSignature, Ihdr(1, 1, 8, 6),
+                              Chunk("IDAT", InflatesFar({0, 10, 20, 30, 0}, 250'000)), Chunk("IEND", {})});
+    auto image = PngCodec::Decode(png, "padded");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rgba, (Bytes{10, 20, 30, 0}));
 }
 
 TEST(PngCodecTest, TextureRowsRunBottomUpFromTheFile) {

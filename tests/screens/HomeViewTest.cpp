@@ -13,7 +13,6 @@
 #include "data/Common.h"
 #include "data/Persistence.h"
 #include "data/Voice.h"
-#include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -268,6 +267,7 @@ TEST_F(HomeViewTest, EntriesCloseTheHomeScreenAndOpenTheirScreensByClass) {
     const Case cases[] = {
         {"Level", [] { return UIManager::GetWindow<LevelView>() != nullptr; }},
         {"Gift", [] { return UIManager::GetWindow<ShopView>() != nullptr; }},
+        {"DressButton", [] { return UIManager::GetWindow<NewDressUpView>() != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -282,18 +282,6 @@ TEST_F(HomeViewTest, EntriesCloseTheHomeScreenAndOpenTheirScreensByClass) {
         UIManager::CloseAllWindows(true);
         Frames(1);
     }
-}
-
-TEST_F(HomeViewTest, AnEntryWhoseScreenIsNotInTheBuildKeepsTheHomeScreenAndSaysSo) {
-    Levels(1006, 1006);
-    UserData::room_upgrade = 1;
-    // The wardrobe's screen is not shipped yet; furnishing's is.
-    ASSERT_NE(Open(), nullptr);
-    engine::LogCapture log;
-    Click(std::string(kHome) + "DressButton");
-    Frames(1);
-    EXPECT_NE(Home(), nullptr) << "the player is not left on a bare scene";
-    EXPECT_TRUE(log.Contains("is not in this build"));
 }
 
 TEST_F(HomeViewTest, TheFurnishingGuideShowsUntilTheEntryIsTapped) {
