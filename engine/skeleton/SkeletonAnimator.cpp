@@ -157,12 +157,11 @@ Bounds SkeletonAnimator::GetBounds() const {
     Vector3 origin = t ? t->Position() : Vector3::Zero();
     auto* self = const_cast<SkeletonAnimator*>(this);
     if (!t || !self->EnsureLoaded()) return Bounds(origin, Vector3::Zero());
-    std::vector<DrawItem> items;
-    CollectDrawItems(items);
+    CollectDrawItems(boundsItems_);
     Matrix4x4 m = t->LocalToWorldMatrix();
     bool any = false;
     Bounds b(origin, Vector3::Zero());
-    for (const auto& item : items)
+    for (const auto& item : boundsItems_)
         for (Vector2 p : item.positions) {
             Vector3 w = m.MultiplyPoint3x4({p.x, p.y, 0});
             if (!any) b = Bounds(w, Vector3::Zero());

@@ -26,7 +26,8 @@ class SkeletonAnimator : public Renderer {
     void Fields(FieldVisitor& f);
 
     // These load on first call, so another component's Awake may use them before the first frame. Null
-    // (logged once) when the asset is missing or bad.
+    // (logged once) when the asset is missing or bad. Another asset, or ClearState, builds a new skeleton
+    // and state: pointers taken before then are stale.
     Skeleton* GetSkeleton();
     AnimationState* GetState();
     std::shared_ptr<SkeletonDataAsset> DataAsset();
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<AnimationState> state_;
     std::shared_ptr<SkeletonDataAsset> loadedFor_;
     bool failed_ = false;
+    mutable std::vector<DrawItem> boundsItems_;  // kept so that bounds cost no allocation per frame
 };
 
 }  // namespace engine
