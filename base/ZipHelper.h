@@ -1,6 +1,7 @@
 #pragma once
 // Zip archives of folder trees or file lists (deflate, level 9) and their extraction into a folder. An
 // entry whose target would land outside the destination folder is refused.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,25 @@ public:
     static bool CreateZip(const std::vector<std::string>& files, const std::string& parentPath,
                           const std::string& dest);
 
+    // How much one extraction may write: an archive of a few kilobytes can expand to gigabytes.
+    struct UnzipLimits {
+        static constexpr uint64_t kDefaultMaxEntryBytes = 64ull << 20;
+        static constexpr uint64_t kDefaultMaxTotalBytes = 256ull << 20;
+        static constexpr uint64_t kDefaultMaxEntries = 10000;
+        uint64_t maxEntryBytes = kDefaultMaxEntryBytes;  // one file, expanded
+        uint64_t maxTotalBytes = kDefaultMaxTotalBytes;  // every file together, expanded
+        uint64_t maxEntries = kDefaultMaxEntries;        // files and folders
+    };
+
     // Extracts every entry, in archive order, under `destDirPath` (the destination folder; a missing
-    // trailing separator is added). False (logged) on any failure, and at the first entry that is absolute
-    // or climbs out of the destination, which is not written; entries before it stay.
+    // trailing separator is added). Entries are written into a hidden folder inside the destination and
+    // moved into place once whole. False (logged) on any failure. At the first entry that is absolute or
+    // climbs out of the destination, nothing more is written; entries before it stay. An archive past a
+    // limit writes nothing at all: what it declares is checked first, and if its data runs past what it
+    // declared, everything it wrote is taken away again.
     static bool UnzipFile(const std::string& srcDirPath, const std::string& destDirPath);
+    static bool UnzipFile(const std::string& srcDirPath, const std::string& destDirPath,
+                          const UnzipLimits& limits);
 
 private:
     static bool CreateZipFiles(const std::string& sourceFilePath, zip* archive);

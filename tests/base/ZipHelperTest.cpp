@@ -139,4 +139,90 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileEntry{"ThroughALinkInTheDestination", "stage/link/x.txt", true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Expansion past a cap: the whole archive is refused and nothing of it is left behind, neither in the
+// destination nor beside it; a file already there keeps its content.
+struct CappedCase {
+    const char* label;
+    ZipHelper::UnzipLimits limits;
+    const char* says;
+};
+
+void PrintTo(const CappedCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ZipHelperCapped : public ZipHelperTest, public ::testing::WithParamInterface<CappedCase> {};
+
+TEST_P(ZipHelperCapped, RefusesTheWholeArchiveAndLeavesNothingWritten) {
+    const CappedCase& c = GetParam();
+    // Three files of 40 000 bytes that deflate to a few hundred: a small archive that expands a lot.
+    for (const char* name : {"a.bin", "b.bin", "sub/c.bin"})
+        Write(std::string("src/") + name, std::string(40000, 'z'));
+    const std::string archive = (root_ / "bomb.zip").string();
+    ASSERT_TRUE(ZipHelper::CreateZip((root_ / "src").string(), archive));
+    ASSERT_LT(fs::file_size(archive), 2000u);
+
+    // A destination that is there already, with a file the archive would replace...
+    fs::path out = root_ / "out";
+    Write("out/a.bin", "old");
+    engine::LogCapture log;
+    EXPECT_FALSE(ZipHelper::UnzipFile(archive, out.string(), c.limits));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, c.says));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "nothing was extracted"));
+    EXPECT_EQ(Files(out), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(Read(out / "a.bin"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1)
+        << "no staging folder stays";
+
+    // ...and one that is not: it is not made.
+    EXPECT_FALSE(ZipHelper::UnzipFile(archive, (root_ / "fresh").string(), c.limits));
+    EXPECT_FALSE(fs::exists(root_ / "fresh"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ZipHelperCapped,
+    ::testing::Values(
+        CappedCase{"OneEntryTooLarge", {.maxEntryBytes = 39999}, "more than the limit of 39999 bytes"},
+        CappedCase{"TotalTooLarge", {.maxTotalBytes = 100000}, "more than the limit of 100000 bytes"},
+        CappedCase{"TooManyEntries", {.maxEntries = 2}, "it has 3 entries, more than the limit of 2"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ZipHelperTest, AnArchiveJustWithinItsLimitsExtracts) {
+    for (const char* name : {"a.bin", "b.bin", "sub/c.bin"})
+        Write(std::string("src/") + name, std::string(40000, 'z'));
+    const std::string archive = (root_ / "fits.zip").string();
+    ASSERT_TRUE(ZipHelper::CreateZip((root_ / "src").string(), archive));
+    ZipHelper::UnzipLimits limits{.maxEntryBytes = 40000, .maxTotalBytes = 120000, .maxEntries = 3};
+    ASSERT_TRUE(ZipHelper::UnzipFile(archive, (root_ / "out").string(), limits));
+    EXPECT_EQ(Files(root_ / "out"), (std::vector<std::string>{"a.bin", "b.bin", "sub/c.bin"}));
+    EXPECT_EQ(Read(root_ / "out/sub/c.bin"), std::string(40000, 'z'));
+}
+
+// An archive that declares less than its data expands to is stopped by what really comes, and what it
+// had written by then is taken away again.
+TEST_F(ZipHelperTest, DataThatRunsPastItsDeclaredSizeIsCappedAndTakenAway) {
+    Write("src/first.txt", "small and fine");
+    Write("src/second.bin", std::string(200000, 'q'));
+    const std::string archive = (root_ / "liar.zip").string();
+    ASSERT_TRUE(
+        ZipHelper::CreateZip({(root_ / "src/first.txt").string(), (root_ / "src/second.bin").string()},
+                             (root_ / "src/").string(), archive));
+    // The second entry claims 1000 bytes, in its local header and in the central directory.
+    std::string bytes = Read(archive);
+    const std::pair<std::string, size_t> headers[] = {{std::string("PK\x03\x04", 4), 22},
+                                                      {std::string("PK\x01\x02", 4), 24}};
+    for (const auto& [signature, sizeAt] : headers) {
+        size_t second = bytes.find(signature, bytes.find(signature) + 4);
+        ASSERT_NE(second, std::string::npos);
+        const char declared[4] = {static_cast<char>(0xe8), 0x03, 0, 0};
+        bytes.replace(second + sizeAt, 4, declared, 4);
+    }
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+
+    engine::LogCapture log;
+    EXPECT_FALSE(ZipHelper::UnzipFile(archive, (root_ / "out").string(), {.maxEntryBytes = 50000}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "more than it declared")) << "the declared sizes passed";
+    EXPECT_FALSE(fs::exists(root_ / "out")) << "the first entry, written whole, is taken away too";
+}
+
 }  // namespace
