@@ -7,6 +7,8 @@
 #include "screens/BranchView.h"
 #include "screens/ButtonSoundEffect.h"
 #include "screens/ChangeFurnitureView.h"
+#include "screens/ChangeSkinBranchView.h"
+#include "screens/ChangeSkinView.h"
 #include "screens/CoinNotEnoughView.h"
 #include "screens/DecorationChange.h"
 #include "screens/DecorationChangeSkinView.h"
@@ -22,12 +24,12 @@
 #include "screens/HomeView.h"
 #include "screens/LevelItem.h"
 #include "screens/LevelView.h"
-#include "screens/NewDressUpItem.h"
-#include "screens/NewDressUpView.h"
 #include "screens/RelifeView.h"
 #include "screens/RemunerationView.h"
 #include "screens/ResultBView.h"
 #include "screens/ResultBranchView.h"
+#include "screens/RigAttachmentChange.h"
+#include "screens/RigAttachmentChange2.h"
 #include "screens/RoleDressChange.h"
 #include "screens/Room.h"
 #include "screens/ShopView.h"
@@ -55,8 +57,6 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<HomeView>();
     ComponentRegistry::Register<LevelView>();
     ComponentRegistry::Register<LevelItem>();
-    ComponentRegistry::Register<NewDressUpView>();
-    ComponentRegistry::Register<NewDressUpItem>();
     ComponentRegistry::Register<BranchView>();
     ComponentRegistry::Register<BranchItem>();
     ComponentRegistry::Register<BranchTipView>();
@@ -70,4 +70,8 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ChangeFurnitureView>();
     ComponentRegistry::Register<DecorationChangeSkinView>();
     ComponentRegistry::Register<AnimatorImage>();
+    ComponentRegistry::Register<ChangeSkinView>();
+    ComponentRegistry::Register<ChangeSkinBranchView>();
+    ComponentRegistry::Register<RigAttachmentChange2>();
+    ComponentRegistry::Register<RigAttachmentChange>();
 }
