@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/data/NumberText.h"
@@ -104,6 +106,105 @@ void AppendValue(std::string& out, const JsonValue& json, bool pretty, int depth
     }
 }
 
+// Builds the document from the parser's events as nlohmann's own reader does, and stops the parse as
+// soon as arrays and objects nest deeper than the limit, before anything deeper is built.
+template <class JsonT>
+class DepthLimitedBuilder {
+public:
+    using Integer = typename JsonT::number_integer_t;
+    using Unsigned = typename JsonT::number_unsigned_t;
+    using Float = typename JsonT::number_float_t;
+    using String = typename JsonT::string_t;
+    using Binary = typename JsonT::binary_t;
+
+    DepthLimitedBuilder(JsonT& root, int maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() { return Put(nullptr) != nullptr; }
+    bool boolean(bool value) { return Put(value) != nullptr; }
+    bool number_integer(Integer value) { return Put(value) != nullptr; }
+    bool number_unsigned(Unsigned value) { return Put(value) != nullptr; }
+    bool number_float(Float value, const String&) { return Put(value) != nullptr; }
+    bool string(String& value) { return Put(std::move(value)) != nullptr; }
+    bool binary(Binary& value) { return Put(JsonT::binary(std::move(value))) != nullptr; }
+    bool start_object(std::size_t) { return Open(JsonT::value_t::object); }
+    bool start_array(std::size_t) { return Open(JsonT::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(String& name) {
+        member_ = &(*open_.back())[std::move(name)];
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&) {
+        syntaxError_ = true;
+        return false;
+    }
+
+    bool TooDeep() const { return tooDeep_; }
+    bool SyntaxError() const { return syntaxError_; }
+
+private:
+    // Places a value where the document is at: the root, the next item of an array or the member whose
+    // key came last. Null only when there is nowhere to put it.
+    template <class V>
+    JsonT* Put(V&& value) {
+        if (open_.empty()) {
+            root_ = JsonT(std::forward<V>(value));
+            return &root_;
+        }
+        JsonT& top = *open_.back();
+        if (top.is_array()) {
+            top.emplace_back(std::forward<V>(value));
+            return &top.back();
+        }
+        if (!member_) return nullptr;
+        *member_ = JsonT(std::forward<V>(value));
+        JsonT* placed = member_;
+        member_ = nullptr;
+        return placed;
+    }
+    bool Open(typename JsonT::value_t kind) {
+        if (static_cast<int>(open_.size()) >= maxDepth_) {
+            tooDeep_ = true;
+            return false;
+        }
+        JsonT* made = Put(kind);
+        if (!made) return false;
+        open_.push_back(made);
+        return true;
+    }
+    bool Close() {
+        if (open_.empty()) return false;
+        open_.pop_back();
+        return true;
+    }
+
+    JsonT& root_;
+    int maxDepth_;
+    std::vector<JsonT*> open_;
+    JsonT* member_ = nullptr;
+    bool tooDeep_ = false;
+    bool syntaxError_ = false;
+};
+
+template <class JsonT>
+bool ParseLimited(std::string_view text, JsonT& out) {
+    JsonT json;
+    DepthLimitedBuilder<JsonT> builder(json, Json::kMaxDepth);
+    bool ok = JsonT::sax_parse(text.begin(), text.end(), &builder);
+    if (ok && !builder.TooDeep() && !builder.SyntaxError()) {
+        out = std::move(json);
+        return true;
+    }
+    std::string head(text.substr(0, 60));
+    head = "\"" + head + (text.size() > 60 ? "...\"" : "\"");
+    if (builder.TooDeep())
+        Debug::LogError("Json: nested deeper than " + std::to_string(Json::kMaxDepth) + " levels: " + head);
+    else
+        Debug::LogError("Json: not valid JSON: " + head);
+    return false;
+}
+
 }  // namespace
 
 namespace detail {
@@ -151,14 +252,11 @@ std::string Json::Dump(const nlohmann::ordered_json& json, bool pretty) {
 }
 
 bool Json::Parse(std::string_view text, nlohmann::ordered_json& out) {
-    JsonValue json = JsonValue::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-        std::string head(text.substr(0, 60));
-        Debug::LogError("Json: not valid JSON: \"" + head + (text.size() > 60 ? "...\"" : "\""));
-        return false;
-    }
-    out = std::move(json);
-    return true;
+    return ParseLimited(text, out);
+}
+
+bool Json::Parse(std::string_view text, nlohmann::json& out) {
+    return ParseLimited(text, out);
 }
 
 void Json::LogReadError(const char* caller, const JsonError& error) {

@@ -54,8 +54,13 @@ public:
 
     // JSON text with numbers in the invariant style (0.1, 1E+15); pretty indents by four spaces.
     static std::string Dump(const nlohmann::ordered_json& json, bool pretty = false);
-    // False (logged) when the text is not JSON.
+    // Arrays and objects nested deeper than this are refused: whatever walks a document by recursion
+    // then stays within the stack.
+    static constexpr int kMaxDepth = 512;
+    // False (logged) when the text is not JSON or nests deeper than kMaxDepth; `out` is then untouched.
+    // Every reader of text from outside goes through here.
     static bool Parse(std::string_view text, nlohmann::ordered_json& out);
+    static bool Parse(std::string_view text, nlohmann::json& out);
 
 private:
     template <class T>

@@ -24,7 +24,7 @@ public:
         return FieldJson{{"slot", slots.size() - 1}};
     }
 
-    FieldJson Write(GameObject* go) {
+    FieldJson Write(GameObject* go, int depth = 0) {
         std::string where = "'" + go->transform()->HierarchyPath() + "'";
         FieldJson node = FieldJson::object();
         node["name"] = go->name;
@@ -77,9 +77,29 @@ public:
         node["components"] = std::move(components);
 
         FieldJson children = FieldJson::array();
-        for (int i = 0; i < t->ChildCount(); ++i) children.push_back(Write(t->GetChild(i)->gameObject()));
+        if (depth >= TemplateBuilder::kMaxObjectDepth && t->ChildCount() > 0) {
+            Debug::LogError("Instantiate: the children of " + where + " lie deeper than " +
+                            std::to_string(TemplateBuilder::kMaxObjectDepth) +
+                            " objects; the copy goes without them");
+            for (int i = 0; i < t->ChildCount(); ++i) Drop(t->GetChild(i));
+        } else {
+            for (int i = 0; i < t->ChildCount(); ++i)
+                children.push_back(Write(t->GetChild(i)->gameObject(), depth + 1));
+        }
         node["children"] = std::move(children);
         return node;
+    }
+
+    // What is left out of the copy: references to it from inside the copy read as null.
+    void Drop(Transform* top) {
+        std::vector<Transform*> open{top};
+        while (!open.empty()) {
+            Transform* t = open.back();
+            open.pop_back();
+            dropped.insert(t->gameObject()->GetInstanceID());
+            for (Component* c : t->gameObject()->Components()) dropped.insert(c->GetInstanceID());
+            for (int i = 0; i < t->ChildCount(); ++i) open.push_back(t->GetChild(i));
+        }
     }
 
     std::vector<std::shared_ptr<void>> slots;

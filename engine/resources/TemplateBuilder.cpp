@@ -27,7 +27,8 @@ bool ReadId(const FieldJson& v, uint64_t& id) {
 TemplateBuilder::TemplateBuilder(std::string source) : source_(std::move(source)) {}
 
 GameObject* TemplateBuilder::Create(const FieldJson& node, Transform* parent, bool templateRoot) {
-    return CreateNode(node, parent, "", parent && !templateRoot ? parent->HierarchyPath() : "", templateRoot);
+    return CreateNode(node, parent, "", parent && !templateRoot ? parent->HierarchyPath() : "", templateRoot,
+                      0);
 }
 
 void TemplateBuilder::Remember(const FieldJson& node, Object* made) {
@@ -38,7 +39,7 @@ void TemplateBuilder::Remember(const FieldJson& node, Object* made) {
 
 GameObject* TemplateBuilder::CreateNode(const FieldJson& node, Transform* parent,
                                         const std::string& parentRefPath, const std::string& parentShownPath,
-                                        bool templateRoot) {
+                                        bool templateRoot, int depth) {
     if (!node.is_object()) {
         Debug::LogError("An object in " + source_ + " is not a JSON object; it is skipped");
         return nullptr;
@@ -146,9 +147,14 @@ GameObject* TemplateBuilder::CreateNode(const FieldJson& node, Transform* parent
     if (const FieldJson* children = Member(node, "children")) {
         if (!children->is_array()) {
             Debug::LogError("The children of " + where + " are not a JSON list; they are skipped");
+        } else if (!children->empty() && depth >= kMaxObjectDepth) {
+            if (!toldTooDeep_)
+                Debug::LogError("The children of " + where + " lie deeper than " +
+                                std::to_string(kMaxObjectDepth) + " objects; they are skipped");
+            toldTooDeep_ = true;
         } else {
             for (const FieldJson& child : *children)
-                CreateNode(child, go->transform(), refPath, shown, false);
+                CreateNode(child, go->transform(), refPath, shown, false, depth + 1);
         }
     }
     return go;

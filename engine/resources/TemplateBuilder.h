@@ -29,6 +29,10 @@ public:
     // `source` names the template or scene in messages ("template 'UI/Prefab/MainView'").
     explicit TemplateBuilder(std::string source);
 
+    // Objects nested deeper than this below the one given to Create are not made (logged once): each
+    // level costs stack here and in everything that walks the hierarchy.
+    static constexpr int kMaxObjectDepth = 128;
+
     // Makes one object and its subtree under `parent` (the active scene when null). The root of a
     // template has the path "" for references; a root object of a scene has its own name.
     GameObject* Create(const FieldJson& node, Transform* parent, bool templateRoot);
@@ -55,7 +59,7 @@ private:
         const ComponentRegistry::Entry* entry;
     };
     GameObject* CreateNode(const FieldJson& node, Transform* parent, const std::string& parentRefPath,
-                           const std::string& parentShownPath, bool templateRoot);
+                           const std::string& parentShownPath, bool templateRoot, int depth);
     void Remember(const FieldJson& node, Object* made);
 
     std::string source_;
@@ -64,6 +68,7 @@ private:
     std::unordered_set<uint64_t> dropped_;
     std::vector<Pending> pending_;
     std::vector<std::shared_ptr<void>> slots_;
+    bool toldTooDeep_ = false;
 };
 
 }  // namespace engine

@@ -82,6 +82,17 @@ TEST(LevelScriptDocument, UnreadableDocumentGivesNoLevels) {
     }
 }
 
+// Nesting that deep would overflow the stack of whatever walks the document; it is refused as it is read.
+TEST(LevelScriptDocument, DeeplyNestedTextIsRefusedWithAClearError) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    LogCapture log;
+    EXPECT_EQ(LevelScript::ReadLevels(R"({"levels": [)" + deep + "]}").Size(), 0u);
+    EXPECT_FALSE(LevelScript::ReadLevel(R"({"enties": )" + deep + "}").has_value());
+    EXPECT_EQ(log.Count(LogType::Error), 4u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "nested deeper"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "the levels document is not JSON"));
+}
+
 TEST(LevelScriptLevel, ReadsEveryKeyOfANodeAndIgnoresOthers) {
     auto level = LevelScript::ReadLevel(R"({"enties":[
         {"Id":4,"t":1,"p":{"x":1,"y":2,"z":3},"n":"Action","act":[5,6],"ParentLogicId":2,"k":"cat",
