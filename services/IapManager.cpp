@@ -131,7 +131,9 @@ void IapManager::ReadRemoteIapInfo() {
     }
     Debug::Log("IapManager Read Remote Iap Info");
     // Parsed before anything is cleared: a damaged copy leaves the catalogue as it was.
-    std::optional<Json> root = PlistReader::Parse(FileHelper::ReadFileAllText(remoteIapFile));
+    // Read as bytes: the native side may write the list in binary form.
+    std::optional<std::vector<uint8_t>> bytes = FileHelper::ReadFileAllBytes(remoteIapFile);
+    std::optional<Json> root = bytes ? PlistReader::Parse(*bytes, remoteIapFile) : std::nullopt;
     if (!root || !root->is_array()) {
         Debug::LogError("The refreshed product list " + remoteIapFile + " is not an array of products");
         return;

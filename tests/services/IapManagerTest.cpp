@@ -13,6 +13,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "native/BridgeFixture.h"
+#include "support/BinaryPlist.h"
 
 namespace fs = std::filesystem;
 using IapResult = IapManager::IapResult;
@@ -205,6 +206,30 @@ TEST_F(IapManagerTest, SyncFinishedRefreshesTheCatalogueFromTheCopy) {
     // A bought product the copy added records nothing: it has no kind.
     Send(Message(kPurchase, "0", "snoopwellnew"));
     EXPECT_FALSE(Recorded("snoopwellnew"));
+}
+
+TEST_F(IapManagerTest, SyncReadsARefreshedListWrittenInBinaryForm) {
+    // A damaged copy (its key holds U+0000) is refused and changes nothing.
+    plisttest::BinaryPlist damaged;
+    size_t bad =
+        damaged.Dict({{damaged.Utf16(std::u16string(u"product\0ID", 10)), damaged.Ascii("snoopwellnoads")}});
+    WriteFile(IapManager::remoteIapFile, damaged.Bytes(damaged.Array({bad})));
+    Send(Message(kSync, "0", ""));
+    EXPECT_EQ(IapManager::GetSkuInfo("snoopwellnoads")->currency, "USD");
+    EXPECT_TRUE(IapManager::GetSkuInfo("snoopwellbundle499")->valid);
+
+    plisttest::BinaryPlist b;
+    size_t product = b.Dict({{b.Ascii("productID"), b.Ascii("snoopwellnoads")},
+                             {b.Ascii("productPriceNumber"), b.Real(3.49)},
+                             {b.Ascii("productCurrencyCode"), b.Ascii("EUR")},
+                             {b.Ascii("productPrice"), b.Utf16(u"3,49 \u20AC")}});
+    WriteFile(IapManager::remoteIapFile, b.Bytes(b.Array({product})));
+    Send(Message(kSync, "0", ""));
+    const IapManager::SkuInfo* noAds = IapManager::GetSkuInfo("snoopwellnoads");
+    EXPECT_EQ(noAds->currency, "EUR");
+    EXPECT_EQ(noAds->numericPrice, "3.49");
+    EXPECT_EQ(noAds->fullPrice, "3,49 \xE2\x82\xAC");
+    EXPECT_FALSE(IapManager::GetSkuInfo("snoopwellbundle499")->valid);
 }
 
 TEST_F(IapManagerTest, ASyncReplyNeedsOnlyItsActionAndSecondFieldToRefreshTheCatalogue) {
