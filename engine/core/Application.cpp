@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace engine {
 namespace {
@@ -71,6 +72,8 @@ void Application::SetPause(bool paused) {
     World::ForEachActiveBehaviour([paused](MonoBehaviour* mb) {
         World::SafeCall(mb, "OnApplicationPause", [mb, paused] { mb->OnApplicationPause(paused); });
     });
+    // A game in the background may be ended without a word: what the behaviours stored goes out now.
+    if (paused) PlayerPrefs::Save();
 }
 
 void Application::Quit() {
@@ -79,6 +82,7 @@ void Application::Quit() {
     World::ForEachActiveBehaviour([](MonoBehaviour* mb) {
         World::SafeCall(mb, "OnApplicationQuit", [mb] { mb->OnApplicationQuit(); });
     });
+    PlayerPrefs::Save();
 }
 
 bool Application::IsQuitRequested() {

@@ -1,11 +1,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -18,22 +18,20 @@ namespace {
 // A store that refuses changes is tried again from the frame loop at most this often.
 constexpr float kRetrySeconds = 1.0f;
 
-// A change the file has not taken yet.
-struct Change {
-    enum class Kind { Write, Erase, EraseAll };
-    Kind kind = Kind::Write;
-    std::string key;
-    PrefValue value;
-};
+using Change = PrefChange;
 
 // The game calls from the main thread; the lock keeps a stray call from another thread harmless.
 struct Store {
     std::mutex mutex;
-    SqlitePrefsBackend::Values values;
+    PrefValues values;
     std::unique_ptr<PrefsBackend> file;
     std::string path;
-    // Changes the file refused, oldest first, at most one for each key; a delete-all comes first.
-    std::deque<Change> pending;
+    // Changes the file has not taken yet (refused, or held by a batch), oldest first, at most one for each
+    // key; a delete-all comes first. They are written together, all or none.
+    std::vector<Change> pending;
+    int batchDepth = 0;  // open batches: their changes wait for the outermost to end
+    int epoch = 0;       // counts files let go, so that a batch left open across one does not end another's
+    bool lost = false;   // the last file let go still refused some changes
     bool refusing = false;          // the file refuses changes, and that has been reported
     bool reportedOnStderr = false;  // ...on the standard error, beside a log that is off
     float sinceTry = 0;             // frame time since the file was last tried, counted on the main thread
@@ -66,18 +64,6 @@ std::string Describe(const Change& c) {
     return "could not change the store";
 }
 
-bool Apply(PrefsBackend& file, const Change& c) {
-    switch (c.kind) {
-        case Change::Kind::Write:
-            return file.Write(c.key, c.value);
-        case Change::Kind::Erase:
-            return file.Erase(c.key);
-        case Change::Kind::EraseAll:
-            return file.EraseAll();
-    }
-    return false;
-}
-
 // Keeps a change as the latest for its key: changes of different keys do not depend on each other's
 // order, and a delete-all makes everything before it moot.
 void Queue(Store& store, Change change) {
@@ -90,13 +76,15 @@ void Queue(Store& store, Change change) {
     store.pending.push_back(std::move(change));
 }
 
-// Writes the pending changes in order, stopping at the first the file refuses; true when none is left.
+// Writes the pending changes in one transaction, so that the file never holds a part of them (some keys
+// of a win stored and others not); true when none is left.
 bool Drain(Store& store) {
     if (!store.file) return store.pending.empty();
+    if (store.batchDepth > 0) return false;
     store.sinceTry = 0;
-    while (!store.pending.empty()) {
-        if (!Apply(*store.file, store.pending.front())) return false;
-        store.pending.pop_front();
+    if (!store.pending.empty()) {
+        if (!store.file->Apply(store.pending)) return false;
+        store.pending.clear();
     }
     if (store.refusing) {
         store.refusing = false;
@@ -115,8 +103,8 @@ bool Drain(Store& store) {
 
 // A change the file refused: reported for each change with the log on, once for a run of refusals beside
 // a log that is off.
-void ReportRefused(Store& store, const Change& change) {
-    const std::string message = "PlayerPrefs: " + Describe(change) + " in '" + store.path +
+void ReportRefused(Store& store, const std::string& what) {
+    const std::string message = "PlayerPrefs: " + what + " in '" + store.path +
                                 "': " + store.file->LastError() + "; kept in memory and tried again";
     if (Debug::IsLogEnabled())
         Debug::LogError(message);
@@ -130,22 +118,36 @@ void ReportRefused(Store& store, const Change& change) {
 
 void Submit(Store& store, Change change) {
     if (!store.file) return;
-    Change shown = change;
+    std::string what = Describe(change);
     Queue(store, std::move(change));
-    if (!Drain(store)) ReportRefused(store, shown);
+    if (store.batchDepth == 0 && !Drain(store)) ReportRefused(store, what);
+}
+
+// A batch's changes went to the file together, or were refused together.
+bool EndBatch(Store& store, int epoch) {
+    // A batch that outlived its file (closed or switched meanwhile) has nothing left to end.
+    if (epoch != store.epoch || store.batchDepth == 0 || --store.batchDepth > 0) return true;
+    if (!store.file || store.pending.empty()) return true;
+    if (Drain(store)) return true;
+    ReportRefused(store,
+                  "could not store " + std::to_string(store.pending.size()) + " changes made together");
+    return false;
 }
 
 void RetryFromFrame() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
-    if (store.pending.empty() || !store.file) return;
+    if (store.pending.empty() || !store.file || store.batchDepth > 0) return;
     store.sinceTry += Time::UnscaledDeltaTime();
     if (store.sinceTry >= kRetrySeconds) Drain(store);
 }
 
 // Tries the pending changes one last time and lets go of the file; what is still refused is reported lost.
 void CloseFile(Store& store) {
-    if (store.file && !Drain(store))
+    store.batchDepth = 0;
+    ++store.epoch;
+    store.lost = store.file && !Drain(store);
+    if (store.lost)
         Report(LogType::Error, "PlayerPrefs: the last " + std::to_string(store.pending.size()) +
                                    " changes could not be stored in '" + store.path + "' (" +
                                    store.file->LastError() + ") and are lost when the game ends");
@@ -221,31 +223,74 @@ bool PlayerPrefs::Save() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
     if (!store.file) return true;
+    // Inside a batch the batch's end writes; until then its changes are not safe.
+    if (store.batchDepth > 0) return store.pending.empty();
     if (!Drain(store)) return false;
     if (store.file->Flush()) return true;
     Debug::LogError("PlayerPrefs: could not save '" + store.path + "': " + store.file->LastError());
     return false;
 }
 
+namespace {
+void Attach(Store& store, std::unique_ptr<PrefsBackend> backend, const std::string& name) {
+    store.file = std::move(backend);
+    store.path = name;
+    store.retryHook = Engine::AddFrameHook(FramePhase::Input, RetryFromFrame);
+}
+}  // namespace
+
 bool PlayerPrefs::OpenFile(const std::string& path) {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
     // Let go of the current file first: it may be the one being opened again.
     CloseFile(store);
-    store.file = SqlitePrefsBackend::Open(path, store.values);
-    if (!store.file) {
+    store.lost = false;
+    std::unique_ptr<SqlitePrefsBackend> file = SqlitePrefsBackend::Open(path, store.values);
+    if (!file) {
         store.values.clear();
         return false;
     }
-    store.path = path;
-    store.retryHook = Engine::AddFrameHook(FramePhase::Input, RetryFromFrame);
+    Attach(store, std::move(file), path);
     return true;
+}
+
+void PlayerPrefs::UseBackend(std::unique_ptr<PrefsBackend> backend, PrefValues values,
+                             const std::string& name) {
+    Store& store = GetStore();
+    std::lock_guard lock(store.mutex);
+    CloseFile(store);
+    store.lost = false;
+    store.values = std::move(values);
+    if (backend) Attach(store, std::move(backend), name);
+}
+
+PlayerPrefs::Batch::Batch() {
+    Store& store = GetStore();
+    std::lock_guard lock(store.mutex);
+    epoch_ = store.epoch;
+    if (store.file)
+        ++store.batchDepth;
+    else
+        epoch_ = -1;
+}
+
+PlayerPrefs::Batch::~Batch() {
+    Commit();
+}
+
+bool PlayerPrefs::Batch::Commit() {
+    if (ended_) return true;
+    ended_ = true;
+    Store& store = GetStore();
+    std::lock_guard lock(store.mutex);
+    return EndBatch(store, epoch_);
 }
 
 void PlayerPrefs::UseMemory() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
     CloseFile(store);
+    store.lost = false;
     store.values.clear();
 }
 
@@ -253,6 +298,12 @@ void PlayerPrefs::Close() {
     Store& store = GetStore();
     std::lock_guard lock(store.mutex);
     CloseFile(store);
+}
+
+bool PlayerPrefs::LostChanges() {
+    Store& store = GetStore();
+    std::lock_guard lock(store.mutex);
+    return store.lost;
 }
 
 std::string PlayerPrefs::FilePath() {

@@ -385,8 +385,34 @@ bool SqlitePrefsBackend::Erase(const std::string& key) {
     return rc == SQLITE_DONE || Fail();
 }
 
-bool SqlitePrefsBackend::EraseAll() {
-    return sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK || Fail();
+bool SqlitePrefsBackend::Run(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail();
+}
+
+bool SqlitePrefsBackend::Apply(const std::vector<PrefChange>& changes) {
+    if (changes.empty()) return true;
+    if (!Run("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    for (const PrefChange& change : changes) {
+        switch (change.kind) {
+            case PrefChange::Kind::Write:
+                ok = Write(change.key, change.value);
+                break;
+            case PrefChange::Kind::Erase:
+                ok = Erase(change.key);
+                break;
+            case PrefChange::Kind::EraseAll:
+                ok = Run("DELETE FROM prefs");
+                break;
+        }
+        if (!ok) break;
+    }
+    if (ok && Run("COMMIT")) return true;
+    // The first error is the one worth telling; SQLite may have rolled back already (a full disk does).
+    std::string error = lastError_;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    lastError_ = error;
+    return false;
 }
 
 bool SqlitePrefsBackend::Flush() {

@@ -1,8 +1,8 @@
 #pragma once
-// The preference store's SQLite file: every change is committed at once (WAL), so a kill loses nothing.
+// The preference store's SQLite file: every set of changes is committed at once, in one transaction (WAL),
+// so a kill or a full disk leaves the file as it was before the set or with all of it.
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/prefs/PrefsBackend.h"
 
@@ -13,7 +13,7 @@ namespace engine {
 
 class SqlitePrefsBackend final : public PrefsBackend {
 public:
-    using Values = std::unordered_map<std::string, PrefValue>;
+    using Values = PrefValues;
 
     // Opens or creates the database at path (and its folders) and fills values with what it holds. A file
     // that is not a readable store of ours is moved aside to "<path>.broken-<n>" and a fresh one started.
@@ -24,9 +24,7 @@ public:
     SqlitePrefsBackend(const SqlitePrefsBackend&) = delete;
     SqlitePrefsBackend& operator=(const SqlitePrefsBackend&) = delete;
 
-    bool Write(const std::string& key, const PrefValue& value) override;
-    bool Erase(const std::string& key) override;
-    bool EraseAll() override;
+    bool Apply(const std::vector<PrefChange>& changes) override;
     bool Flush() override;
     std::string LastError() const override { return lastError_; }
     void SetPatient(bool patient) override;
@@ -34,6 +32,9 @@ public:
 private:
     SqlitePrefsBackend(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase);
     bool Fail();
+    bool Write(const std::string& key, const PrefValue& value);
+    bool Erase(const std::string& key);
+    bool Run(const char* sql);
 
     sqlite3* db_;
     sqlite3_stmt* upsert_;
