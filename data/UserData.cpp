@@ -215,6 +215,8 @@ void UserData::Create() {
 }
 
 void UserData::FirstRunDefaults() {
+    // The defaults land together with the mark that says they were made, or not at all.
+    PlayerPrefs::Batch firstRun;
     DressInfo = std::make_unique<PlayerDressInfo>();
     NewDressInfo = std::make_unique<NewPlayerDressInfo>();
     BranchInfo = std::make_unique<PlayerBranchInfo>();

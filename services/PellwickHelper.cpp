@@ -128,13 +128,20 @@ void PellwickHelper::DoInit() {
     remotVer = std::to_string(ConfVersion);
     inited = true;
     if (PlayerPrefs::GetInt(INSTALL_KEY, 0) == 0) {
-        PlayerPrefs::SetInt(INSTALL_KEY, 1);
+        {
+            // The install date and the install event (waiting offline) are stored together with the mark
+            // that says they were made: a kill or a full disk leaves all of them or none, and then the
+            // next run makes them again.
+            PlayerPrefs::Batch firstRun;
+            SetLevel(MaxUnlockLevel());
+            UserData::SetInstallDate();
+            ARDEO::ZRNative& native = ARDEO::ZRNative::Instance();
+            TrackYKEvent(YK_EVENT_INSTALL, {native.GetVindralBIStyleDeviceType(),
+                                            native.GetDeviceOSFullname(), 0, TimeZoneName()});
+            YKBrokenNetworkLog::Save();
+            PlayerPrefs::SetInt(INSTALL_KEY, 1);
+        }
         PlayerPrefs::Save();
-        SetLevel(MaxUnlockLevel());
-        UserData::SetInstallDate();
-        ARDEO::ZRNative& native = ARDEO::ZRNative::Instance();
-        TrackYKEvent(YK_EVENT_INSTALL,
-                     {native.GetVindralBIStyleDeviceType(), native.GetDeviceOSFullname(), 0, TimeZoneName()});
         TrackDeviceInfo();
         TrackDomesticActiveUser();
     }

@@ -49,7 +49,22 @@ void YKBrokenNetworkLog::AddNewLog(const std::string& error, const std::vector<u
     ResendFailed(bytes, headers, attempt + 1);
 }
 
+void YKBrokenNetworkLog::Load() {
+    if (Loaded) return;
+    Loaded = true;
+    std::vector<std::string> stored = Split(engine::PlayerPrefs::GetString(YKKeyName, ""));
+    // Stored bodies are older than any that arrived before this.
+    jsonList.insert(jsonList.begin(), stored.begin(), stored.end());
+    if (jsonList.size() <= SaveMaxNum) return;
+    const size_t dropped = jsonList.size() - SaveMaxNum;
+    jsonList.erase(jsonList.begin(), jsonList.begin() + static_cast<std::ptrdiff_t>(dropped));
+    engine::Debug::LogWarning("YKBrokenNetworkLog: the stored log holds more than " +
+                              std::to_string(SaveMaxNum) + " events; the oldest " + std::to_string(dropped) +
+                              " are dropped");
+}
+
 void YKBrokenNetworkLog::Save() {
+    Load();
     NeedToSave = false;
     std::string stored;
     for (const std::string& body : jsonList) {
@@ -76,6 +91,7 @@ std::vector<std::string> YKBrokenNetworkLog::Split(const std::string& stored) {
 
 void YKBrokenNetworkLog::ResetStatics() {
     IsInit = false;
+    Loaded = false;
     NeedToSave = false;
     UpdateTime = 0.0f;
     HoldTime = 0.0f;
@@ -85,9 +101,7 @@ void YKBrokenNetworkLog::ResetStatics() {
 }
 
 void YKBrokenNetworkLog::Start() {
-    std::vector<std::string> stored = Split(engine::PlayerPrefs::GetString(YKKeyName, ""));
-    // Stored bodies are older than any that arrived before this first frame.
-    jsonList.insert(jsonList.begin(), stored.begin(), stored.end());
+    Load();
 }
 
 void YKBrokenNetworkLog::Update() {
@@ -121,6 +135,7 @@ void YKBrokenNetworkLog::OnApplicationPause(bool paused) {
 void YKBrokenNetworkLog::OnDestroy() {
     Save();
     IsInit = false;
+    Loaded = false;
     UpdateTime = 0.0f;
     HoldTime = 0.0f;
     jsonList.clear();

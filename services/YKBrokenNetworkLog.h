@@ -38,6 +38,7 @@ public:
     static constexpr float ResendHoldTime = 60.0f;
 
     static inline bool IsInit = false;
+    static inline bool Loaded = false;  // the stored bodies are in jsonList
     static inline bool NeedToSave = false;
     static inline float UpdateTime = 0.0f;
     static inline float HoldTime = 0.0f;
@@ -53,7 +54,12 @@ public:
     // A failed post; attempt is how many re-posts of it were made already.
     static void AddNewLog(const std::string& error, const std::vector<uint8_t>& bytes,
                           const engine::HeaderMap& headers, int attempt = 0);
+    // Stores the bodies kept, after taking in the stored ones if that was not done yet: a save before the
+    // log's start must not write over bodies an earlier run stored.
     static void Save();
+    // Takes in the stored bodies, before the ones that arrived since; of more than SaveMaxNum only the
+    // newest are kept, as adding keeps them.
+    static void Load();
     // The bodies of a stored text, empty pieces left out.
     static std::vector<std::string> Split(const std::string& stored);
     // A new engine run in the same process (tests) starts with an empty log.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/net/Network.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/EngineFixture.h"
@@ -129,6 +132,51 @@ TEST_F(YKBrokenNetworkLogTest, AFailedPostIsDroppedRepostedOrKept) {
     EXPECT_TRUE(resent.empty());
     Seconds(2);
     EXPECT_EQ(resent, (std::vector<std::string>{"{}"}));
+}
+
+// A stored log longer than the log keeps (written by another version, or by hand) is cut at load to the
+// newest bodies, as adding cuts it; bodies that arrived before the load are newer than any stored.
+TEST_F(YKBrokenNetworkLogTest, AStoredLogIsCutToTheNewestTwoThousandAtLoad) {
+    struct Case {
+        size_t stored;
+        size_t arrived;
+        const char* oldestKept;
+    };
+    // The last: a stored body goes before any that arrived.
+    const Case cases[] = {
+        {2000, 0, "s0"}, {2001, 0, "s1"}, {5000, 0, "s3000"}, {1999, 3, "s2"}, {1, 2000, "a0"},
+    };
+    const size_t max = YKBrokenNetworkLog::SaveMaxNum;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " stored, " + std::to_string(c.arrived) + " arrived");
+        YKBrokenNetworkLog::ResetStatics();
+        std::string stored;
+        for (size_t i = 0; i < c.stored; ++i)
+            stored += "s" + std::to_string(i) + YKBrokenNetworkLog::Separator;
+        PlayerPrefs::SetString(YKBrokenNetworkLog::YKKeyName, stored);
+        for (size_t i = 0; i < c.arrived; ++i) YKBrokenNetworkLog::AddNewLog("a" + std::to_string(i));
+        engine::LogCapture log;
+        YKBrokenNetworkLog::Load();
+        const std::string newest =
+            c.arrived ? "a" + std::to_string(c.arrived - 1) : "s" + std::to_string(c.stored - 1);
+        ASSERT_EQ(YKBrokenNetworkLog::jsonList.size(), std::min(max, c.stored + c.arrived));
+        EXPECT_EQ(YKBrokenNetworkLog::jsonList.front(), c.oldestKept);
+        EXPECT_EQ(YKBrokenNetworkLog::jsonList.back(), newest);
+        EXPECT_EQ(log.Contains(engine::LogType::Warning, "the oldest"), c.stored + c.arrived > max);
+    }
+}
+
+// A save before the log's start (the first run stores its install event at once) keeps what an earlier
+// run stored, ahead of the new body.
+TEST_F(YKBrokenNetworkLogTest, ASaveBeforeTheStartKeepsTheStoredBodies) {
+    SetOnline(false);
+    PlayerPrefs::SetString(YKBrokenNetworkLog::YKKeyName, "old+++");
+    YKBrokenNetworkLog::AddNewLog("install");
+    YKBrokenNetworkLog::Save();
+    EXPECT_EQ(Stored(), "old+++install+++");
+    Open("old+++install+++");
+    EXPECT_EQ(YKBrokenNetworkLog::jsonList, (std::deque<std::string>{"old", "install"}))
+        << "taken in once, not again at the start";
 }
 
 }  // namespace
