@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/present/OffscreenRenderer.h"
 #include "engine/present/Window.h"
 #include "services/ApplicationScene.h"
@@ -35,10 +36,6 @@ struct Options {
     float seconds = 5.0f;
     bool secondsGiven = false;  // a window runs until closed unless told how long
 };
-
-bool ParseScreen(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
-}
 
 int Usage(const char* why) {
     std::fprintf(stderr,
@@ -78,12 +75,15 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir") {
             if (!next(opt.dataDir)) return Usage("--data-dir needs a folder");
         } else if (a == "--screen") {
-            if (!next(v) || !ParseScreen(v, opt.width, opt.height)) return Usage("--screen needs WxH");
+            if (!next(v) || !engine::AutomationScript::ParseScreenSize(v, opt.width, opt.height))
+                return Usage(("--screen needs WxH, each from 1 to " +
+                              std::to_string(engine::AutomationScript::kMaxScreenSide))
+                                 .c_str());
         } else if (a == "--seconds") {
-            char* end = nullptr;
-            if (!next(v)) return Usage("--seconds needs a number");
-            opt.seconds = std::strtof(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || opt.seconds < 0) return Usage("--seconds needs a number");
+            if (!next(v) || !engine::AutomationScript::ParseSeconds(v, opt.seconds))
+                return Usage(("--seconds needs a number from 0 to " +
+                              std::to_string(static_cast<long>(engine::AutomationScript::kMaxSeconds)))
+                                 .c_str());
             opt.secondsGiven = true;
         } else if (a == "--script") {
             if (!next(opt.script)) return Usage("--script needs a file");
@@ -185,5 +185,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::Engine::Shutdown();
+    // Progress the store still refused at the end (a full disk) is lost: no success to report.
+    if (engine::PlayerPrefs::LostChanges() && status == 0) status = 1;
     return status;
 }
