@@ -86,8 +86,9 @@ TEST(LevelScriptDocument, UnreadableDocumentGivesNoLevels) {
 TEST(LevelScriptDocument, DeeplyNestedTextIsRefusedWithAClearError) {
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     LogCapture log;
-    EXPECT_EQ(LevelScript::ReadLevels(R"({"levels": [)" + deep + "]}").Size(), 0u);
-    EXPECT_FALSE(LevelScript::ReadLevel(R"({"enties": )" + deep + "}").has_value());
+    const std::string document = R"({"levels": [)" + deep + "]}", script = R"({"enties": )" + deep + "}";
+    EXPECT_EQ(LevelScript::ReadLevels(std::string_view(document)).Size(), 0u);
+    EXPECT_FALSE(LevelScript::ReadLevel(std::string_view(script)).has_value());
     EXPECT_EQ(log.Count(LogType::Error), 4u);
     EXPECT_TRUE(log.Contains(LogType::Error, "nested deeper"));
     EXPECT_TRUE(log.Contains(LogType::Error, "the levels document is not JSON"));
