@@ -6,9 +6,11 @@
 
 namespace MiniFramework {
 namespace {
+// Never destroyed: a listener that goes away during static destruction (an object still alive at exit)
+// may still reach the bus to leave it.
 std::shared_ptr<MsgHandle>& SharedBus() {
-    static std::shared_ptr<MsgHandle> bus;
-    return bus;
+    static auto* bus = new std::shared_ptr<MsgHandle>;
+    return *bus;
 }
 }  // namespace
 

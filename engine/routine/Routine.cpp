@@ -23,7 +23,9 @@ struct Scheduler {
     uint64_t nextId = 0;
     int tickDepth = 0;
 };
-Scheduler g_sched;
+// Never destroyed, as the world is not: routines still parked at exit stay reachable instead of being
+// dropped without their frames.
+Scheduler& g_sched = *new Scheduler;
 
 void DestroyStack(Entry& e) {
     while (!e.stack.empty()) {

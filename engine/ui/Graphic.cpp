@@ -10,8 +10,9 @@
 
 namespace engine {
 namespace {
-std::vector<Graphic*> g_graphics;
-}
+// Never destroyed, so a graphic that outlives static destruction can still leave it.
+std::vector<Graphic*>& g_graphics = *new std::vector<Graphic*>;
+}  // namespace
 
 Graphic::Graphic() {
     g_graphics.push_back(this);
