@@ -14,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
+#include "engine/skeleton/SkeletonAnimator.h"
 #include "engine/world/Animator.h"
 #include "engine/world/ParticleSystem.h"
 #include "engine/world/Texture2D.h"
@@ -425,15 +426,17 @@ TEST_F(ShippedFloorsTest, EveryPieceOfTheTableStandsOnItsFloorAndEndsItsReveal) 
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->FloorNum, floorNum);
         ASSERT_TRUE(r->NpcAnimator);
-        // The resident's animator has the layer the table names, and its state shows pictures.
+        // The resident is the skeletal detective; the layer the table names plays her use move.
         const int layer = std::atoi(row->Layer.c_str());
         ASSERT_LT(layer, r->NpcAnimator->LayerCount());
         r->NpcAnimator->SetLayerWeight(layer, 1);
         r->NpcAnimator->Advance(0.1f);
-        auto* picture = r->NpcAnimator->GetComponent<engine::SpriteRenderer>();
-        ASSERT_NE(picture, nullptr);
-        ASSERT_TRUE(picture->sprite);
-        EXPECT_NE(picture->sprite->name.find("_"), std::string::npos) << picture->sprite->name;
+        auto* figure = r->NpcAnimator->GetComponent<engine::SkeletonAnimator>();
+        ASSERT_NE(figure, nullptr);
+        ASSERT_NE(figure->GetState(), nullptr);
+        const engine::AnimationState::Track* use = figure->GetState()->GetTrack(layer);
+        ASSERT_TRUE(use && use->animation);
+        EXPECT_EQ(use->animation->name, "home_use0" + std::to_string(layer));
 
         int pieces = 0;
         for (const FurnitureTemplate* f : FurnitureTemplate::Lis()) {

@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/ChangeSkinView.h"
 #include "screens/DressSceneController.h"
 #include "screens/RemunerationView.h"
 
@@ -105,8 +106,12 @@ TEST_F(ResultBViewTest, ReachingAHundredResetsTheBarAndTheButtonsWaitForTheOutfi
     Seconds(0.9f);
     EXPECT_EQ(TextAt("skinProgress/Text"), "115%");
     EXPECT_FALSE(On("btns/Double"));
-    // The outfit reward screen is not shipped yet: its failed opening goes on as its closing would.
+    // The outfit reward opens; its closing brings the buttons.
     Seconds(0.2f);
+    ASSERT_TRUE(UIManager::IsActiveWindow<ChangeSkinView>());
+    EXPECT_FALSE(On("btns/Double"));
+    Click("ChangeSkinView(Clone)/btns/NoThanks");
+    Frames(1);
     EXPECT_TRUE(On("btns/Double"));
     EXPECT_FALSE(On("skinProgress"));
     EXPECT_TRUE(NoLaterButtons());

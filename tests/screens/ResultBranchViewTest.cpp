@@ -11,6 +11,7 @@
 #include "data/Common.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "screens/ChangeSkinBranchView.h"
 #include "screens/DressSceneController.h"
 
 namespace {
@@ -80,7 +81,13 @@ TEST_F(ResultBranchViewTest, ASideStoryPlayedFromItsStartFillsItsBarAndEndsWithF
         EXPECT_EQ(On("btns/Double"), !s.finished) << "the bonus outfit comes first";
         Seconds(1.1f);
         EXPECT_EQ(TextAt("skinProgress/Text"), s.to);
-        // The outfit reward screen is not shipped yet: its failed opening goes on as its closing would.
+        // The side story's outfit opens over the bar; its closing brings the detective and the buttons.
+        EXPECT_EQ(UIManager::IsActiveWindow<ChangeSkinBranchView>(), s.finished);
+        if (s.finished) {
+            EXPECT_FALSE(On("btns/Double"));
+            Click("ChangeSkinBranchView(Clone)/btns/Change");
+            Frames(1);
+        }
         EXPECT_EQ(On("zhentan"), s.finished);
         EXPECT_TRUE(On("btns/Double"));
         Seconds(2.6f);
