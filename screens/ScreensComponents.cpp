@@ -24,6 +24,8 @@
 #include "screens/HomeView.h"
 #include "screens/LevelItem.h"
 #include "screens/LevelView.h"
+#include "screens/NewDressUpItem.h"
+#include "screens/NewDressUpView.h"
 #include "screens/RelifeView.h"
 #include "screens/RemunerationView.h"
 #include "screens/ResultBView.h"
@@ -57,6 +59,8 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<HomeView>();
     ComponentRegistry::Register<LevelView>();
     ComponentRegistry::Register<LevelItem>();
+    ComponentRegistry::Register<NewDressUpView>();
+    ComponentRegistry::Register<NewDressUpItem>();
     ComponentRegistry::Register<BranchView>();
     ComponentRegistry::Register<BranchItem>();
     ComponentRegistry::Register<BranchTipView>();
