@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "MiniFramework/GllobalDelegate.h"
@@ -16,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsBackend.h"
 #include "engine/resources/Resources.h"
 #include "services/PellwickDeviceFacts.h"
 
@@ -140,6 +143,45 @@ TEST_F(PellwickHelperTest, FirstRunOfflineStoresTheEventsAndTheFailedInstallRequ
     ASSERT_EQ(YKBrokenNetworkLog::jsonList.size(), 2u);
     EXPECT_NE(YKBrokenNetworkLog::jsonList[0].find(R"("action":"install")"), std::string::npos);
     EXPECT_NE(YKBrokenNetworkLog::jsonList[1].find(R"("action":"deviceinfo")"), std::string::npos);
+}
+
+// The first run's records land in the store in one set of changes: the install mark never without the
+// install date and the install event waiting offline, whatever interrupts the run.
+class RecordingBackend final : public engine::PrefsBackend {
+public:
+    using Sets = std::vector<engine::PrefValues>;
+    explicit RecordingBackend(std::shared_ptr<Sets> sets) : sets_(std::move(sets)) {}
+    bool Apply(const std::vector<engine::PrefChange>& changes) override {
+        engine::PrefValues set;
+        for (const engine::PrefChange& c : changes)
+            if (c.kind == engine::PrefChange::Kind::Write) set.insert_or_assign(c.key, c.value);
+        sets_->push_back(std::move(set));
+        return true;
+    }
+    bool Flush() override { return true; }
+    std::string LastError() const override { return {}; }
+    void SetPatient(bool) override {}
+
+private:
+    std::shared_ptr<Sets> sets_;
+};
+
+TEST_F(PellwickHelperTest, FirstRunStoresTheMarkWithTheInstallDateAndEvent) {
+    SetOnline(false);
+    auto recorded = std::make_shared<RecordingBackend::Sets>();
+    PlayerPrefs::UseBackend(std::make_unique<RecordingBackend>(recorded), {}, "recording");
+    StartClient(true);
+    const RecordingBackend::Sets sets = *recorded;
+    const auto marked = std::find_if(sets.begin(), sets.end(), [](const engine::PrefValues& set) {
+        return set.contains(PellwickHelper::INSTALL_KEY);
+    });
+    ASSERT_NE(marked, sets.end());
+    ASSERT_TRUE(marked->contains("InstallDate"));
+    ASSERT_TRUE(marked->contains(YKBrokenNetworkLog::YKKeyName));
+    EXPECT_NE(std::get<std::string>(marked->at(YKBrokenNetworkLog::YKKeyName)).find(R"("action":"install")"),
+              std::string::npos);
+    for (auto earlier = sets.begin(); earlier != marked; ++earlier)
+        EXPECT_FALSE(earlier->contains("InstallDate")) << "the date is stored with the mark, not before it";
 }
 
 TEST_F(PellwickHelperTest, BadRequestIsDropped) {
