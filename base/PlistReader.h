@@ -20,7 +20,7 @@ public:
     // A binary list may share objects; what it expands to is refused past this many times its size
     // (plus a floor for small lists), so that a small file cannot fill memory.
     static constexpr uint64_t kMaxExpansion = 64;
-    static constexpr uint64_t kExpansionFloor = 1 << 20;
+    static constexpr uint64_t kExpansionFloor = 1 << 16;
 
     // Nullopt (logged, naming `source` when given) when the bytes are not a property list.
     static std::optional<nlohmann::ordered_json> Parse(std::string_view bytes, std::string_view source = "");

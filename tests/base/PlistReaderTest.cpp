@@ -197,8 +197,8 @@ TEST(PlistReaderTest, DamagedBinaryListsAreRefusedWithTheirReason) {
         EXPECT_TRUE(log.Contains(engine::LogType::Error, "damaged.plist")) << Lines(log);
         EXPECT_TRUE(log.Contains(engine::LogType::Error, c.error)) << Lines(log);
     }
-    // Sharing within bounds is fine: 2^10 copies of the string.
-    EXPECT_TRUE(PlistReader::Parse(doubling(10)).has_value());
+    // Sharing within bounds is fine: 2^8 copies of the string.
+    EXPECT_TRUE(PlistReader::Parse(doubling(8)).has_value());
 }
 
 TEST(PlistReaderTest, XmlListsAreBoundedInNestingAndCleanInText) {
