@@ -103,11 +103,12 @@ TEST_F(FurnishedFloorsShot, OwnedPiecesShowOnEveryFloorAndTheResidentUsesTheKeyP
         int keyId = 0;
         ASSERT_TRUE(room->CheckHaveKeyFurniture(spot, keyId));
         EXPECT_EQ(room->NpcNode->Position(), spot);
-        auto* resident = room->NpcAnimator->GetComponent<engine::SpriteRenderer>();
+        auto* resident = room->NpcAnimator->GetComponent<engine::Renderer>();
         ASSERT_NE(resident, nullptr);
         const engine::Rect residentBox = OnScreen(*resident);
         const engine::Vector3 feet = controller->ControlCamera->WorldToScreenPoint(spot);
-        EXPECT_NEAR(feet.x, residentBox.x + residentBox.width / 2, 4.0f);
+        // Her use move reaches out to one side, so her feet stand near, not at, the middle of her box.
+        EXPECT_NEAR(feet.x, residentBox.x + residentBox.width / 2, residentBox.width / 4);
         EXPECT_GT(residentBox.height, 200.0f) << "a resident a player can see";
 
         // Every piece back to its not-owned look, the resident out of the way.
