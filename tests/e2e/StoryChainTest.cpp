@@ -94,8 +94,9 @@ TEST_P(StoryChainOf, LevelsFollowEachOtherFromEachWinIntoTheNextAndOnIntoTheNext
     int outfitBar = 0;  // a player who starts at the story's first level has an empty bar
     for (int level : story) {
         const Json& row = levels.at(std::to_string(level));
-        // A first pass fills the outfit bar; a full one brings the outfit reward, which leads to the tip
-        // bonus itself (and, while its screen is not in the build, the win's buttons come at once).
+        // A first pass fills the outfit bar; a full one brings the outfit reward, which leads on to the
+        // tip bonus or the furniture like a plain win: odd stories let the outfit go, even ones watch its
+        // video to the end.
         outfitBar += row["Present"].get<int>();
         const bool outfitReward = outfitBar >= 100;
         if (outfitReward) outfitBar = 0;
@@ -103,13 +104,23 @@ TEST_P(StoryChainOf, LevelsFollowEachOtherFromEachWinIntoTheNextAndOnIntoTheNext
         ASSERT_FALSE(right.empty()) << "level " << level << " plays a stage that is not shipped";
         script += "# level " + std::to_string(level) + "\n" + Answers(right) + "wait-active 90 " + kWin +
                   "btns/Double\n" + "wait-inactive 15 DesktopAdvert\n";
-        if (row["GoldBonus"].get<int>() == 1 && !outfitReward)
+        if (outfitReward)
+            script += GetParam() % 2 == 1 ? "wait-active 10 UiRoot/ChangeSkinView(Clone)/btns/NoThanks\n"
+                                            "tap UiRoot/ChangeSkinView(Clone)/btns/NoThanks\n"
+                                            "run 0.5\n"
+                                          : "wait-active 10 UiRoot/ChangeSkinView(Clone)/btns/Change\n"
+                                            "run 1.2\n"
+                                            "tap UiRoot/ChangeSkinView(Clone)/btns/Change\n"
+                                            "run 3\n"
+                                            "wait-inactive 10 DesktopAdvert\n"
+                                            "wait-inactive 5 UiRoot/ChangeSkinView(Clone)\n";
+        if (row["GoldBonus"].get<int>() == 1)
             script +=
                 "wait-active 5 UiRoot/RemunerationView(Clone)/btns/NoThanks\n"
                 "tap UiRoot/RemunerationView(Clone)/btns/NoThanks\n"
                 "run 0.5\n";
         // A level that brings furniture offers it on the delivery car; this player lets it go.
-        else if (row["Bonus"].get<int>() == 1 && !outfitReward)
+        else if (row["Bonus"].get<int>() == 1)
             script +=
                 "wait-active 5 UiRoot/ChangeFurnitureView(Clone)/btns/NoThanks\n"
                 "tap UiRoot/ChangeFurnitureView(Clone)/btns/NoThanks\n"
