@@ -102,8 +102,11 @@ TEST_P(StoryChainOf, LevelsFollowEachOtherFromEachWinIntoTheNextAndOnIntoTheNext
         if (outfitReward) outfitBar = 0;
         const std::vector<int> right = RightAnswers(row["ResourceIndex"].get<int>());
         ASSERT_FALSE(right.empty()) << "level " << level << " plays a stage that is not shipped";
-        script += "# level " + std::to_string(level) + "\n" + Answers(right) + "wait-active 90 " + kWin +
-                  "btns/Double\n" + "wait-inactive 15 DesktopAdvert\n";
+        // The win's buttons wait behind an outfit reward.
+        script += "# level " + std::to_string(level) + "\n" + Answers(right) + "wait-active 90 " +
+                  (outfitReward ? std::string("UiRoot/ChangeSkinView(Clone)/btns/Change")
+                                : std::string(kWin) + "btns/Double") +
+                  "\nwait-inactive 15 DesktopAdvert\n";
         if (outfitReward)
             script += GetParam() % 2 == 1 ? "wait-active 10 UiRoot/ChangeSkinView(Clone)/btns/NoThanks\n"
                                             "tap UiRoot/ChangeSkinView(Clone)/btns/NoThanks\n"
