@@ -32,7 +32,8 @@ bool ReadWav(const std::vector<uint8_t>& b, float& length, int& freq, int& chann
             byteRate = Le32(chunk + 16);
             haveFmt = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFmt || byteRate == 0) return false;
+            // A format with no channels or no rate describes no sound at all.
+            if (!haveFmt || byteRate == 0 || channels == 0 || freq <= 0) return false;
             uint64_t available = b.size() - (pos + 8);
             uint64_t dataSize = size < available ? size : available;
             length = static_cast<float>(static_cast<double>(dataSize) / byteRate);
@@ -52,7 +53,7 @@ bool ReadOgg(const std::vector<uint8_t>& b, float& length, int& freq, int& chann
         return false;
     channels = b[packet + 11];
     freq = static_cast<int>(Le32(b.data() + packet + 12));
-    if (freq <= 0) return false;
+    if (freq <= 0 || channels == 0) return false;
     uint64_t granule = 0;
     for (size_t i = b.size() >= 27 ? b.size() - 27 : 0;; --i) {
         if (std::memcmp(b.data() + i, "OggS", 4) == 0 && i + 14 <= b.size()) {

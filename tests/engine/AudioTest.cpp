@@ -31,6 +31,25 @@ TEST(AudioClipTest, ReadsTheLengthOfAWavAndRefusesOtherBytes) {
     EXPECT_TRUE(log.Contains(LogType::Error, "junk"));
 }
 
+TEST(AudioClipTest, AWavWithoutChannelsOrRateIsRefused) {
+    struct Case {
+        const char* label;
+        size_t field;  // offset of the format chunk's little-endian field
+        int bytes;
+        uint8_t fill;
+    };
+    for (const Case& c : {Case{"no channels", 22, 2, 0x00}, Case{"a rate of 0", 24, 4, 0x00},
+                          Case{"a rate past INT_MAX", 24, 4, 0xFF}}) {
+        SCOPED_TRACE(c.label);
+        std::vector<uint8_t> wav = Wav(8000, 1, 400);
+        std::memset(wav.data() + c.field, c.fill, c.bytes);
+        LogCapture log;
+        auto clip = AudioClip::FromBytes("broken", wav);
+        EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Failed);
+        EXPECT_TRUE(log.Contains(LogType::Error, "broken"));
+    }
+}
+
 class AudioSourceTest : public enginetest::EngineTest {
 protected:
     AudioSource* src = nullptr;
