@@ -139,10 +139,24 @@ bool ActionMap::Load(std::string_view script) {
     return self->CreateByJson(script);
 }
 
+bool ActionMap::Load(const MiniFramework::LevelScript::LevelSource& level) {
+    ActionMap* self = Ins.Get();
+    if (!self) {
+        engine::Debug::LogError("ActionMap: no level runner in this scene; the level cannot load");
+        return false;
+    }
+    self->actionDic.clear();
+    self->begin.reset();
+    return self->CreateByLevel(MiniFramework::LevelScript::ReadLevel(level));
+}
+
 bool ActionMap::CreateByJson(std::string_view script) {
     if (script.empty()) return true;
+    return CreateByLevel(MiniFramework::LevelScript::ReadLevel(script));
+}
+
+bool ActionMap::CreateByLevel(std::optional<MiniFramework::LevelScript::Level> level) {
     selectionCnt = 0;
-    std::optional<MiniFramework::LevelScript::Level> level = MiniFramework::LevelScript::ReadLevel(script);
     if (!level) {
         engine::Debug::LogError("ActionMap: the level script cannot be read");
         return false;

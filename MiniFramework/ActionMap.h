@@ -6,11 +6,13 @@
 // picked, so that a revive can put them back and offer the same choice again.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "MiniFramework/EntityLogic.h"
+#include "MiniFramework/LevelScript.h"
 #include "MiniFramework/Role.h"
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
@@ -54,7 +56,9 @@ public:
 
     // Clears the nodes and reads the script; false (logged) without a live runner or for a bad text.
     static bool Load(std::string_view script);
+    static bool Load(const MiniFramework::LevelScript::LevelSource& level);
     bool CreateByJson(std::string_view script);
+    bool CreateByLevel(std::optional<MiniFramework::LevelScript::Level> level);
     // Starts the loaded level at "Begin"; nothing without one.
     static void RunAction();
     // Runs the nodes of the list in order; an id that names no node is logged and skipped.

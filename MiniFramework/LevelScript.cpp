@@ -41,7 +41,7 @@ LevelScript::LevelTable LevelScript::ReadLevels(std::string_view document) {
         return levels;
     }
     for (size_t i = 0; i < list->size(); ++i) {
-        const JsonValue& level = (*list)[i];
+        JsonValue& level = (*list)[i];
         std::string where = Indexed("levels", i);
         if (!level.is_object() || level.empty()) {
             Debug::LogError("LevelScript: " + where + " is not a level object; skipped");
@@ -53,14 +53,22 @@ LevelScript::LevelTable LevelScript::ReadLevels(std::string_view document) {
         if (!first.is_number_integer())
             Debug::LogWarning("LevelScript: " + where + " is keyed " + key +
                               ", not a plain integer; no resource index finds it");
-        if (!levels.Add(key, engine::Json::Dump(level)))
+        if (levels.Find(key)) {
             Debug::LogError("LevelScript: " + where + " repeats the level " + key +
                             "; the earlier one is kept");
+            continue;
+        }
+        // Moved, not copied: the document is parsed once and each level keeps its own part of it.
+        levels.Add(key, LevelSource(std::move(level)));
     }
     return levels;
 }
 
-const std::string* LevelScript::FindLevel(const LevelTable& levels, int resourceIndex) {
+std::string LevelScript::LevelSource::Text() const {
+    return engine::Json::Dump(*json_);
+}
+
+const LevelScript::LevelSource* LevelScript::FindLevel(const LevelTable& levels, int resourceIndex) {
     return levels.Find(engine::NumberText::ToString(resourceIndex));
 }
 
@@ -70,6 +78,10 @@ std::optional<LevelScript::Level> LevelScript::ReadLevel(std::string_view script
         Debug::LogError("LevelScript: a level script is not JSON");
         return std::nullopt;
     }
+    return ReadParsedLevel(root);
+}
+
+std::optional<LevelScript::Level> LevelScript::ReadParsedLevel(const nlohmann::ordered_json& root) {
     if (!root.is_object()) {
         Debug::LogError("LevelScript: a level script is not a JSON object");
         return std::nullopt;

@@ -31,18 +31,35 @@ public:
         std::optional<engine::OrderedMap<std::string, StateName>> stateName;
     };
 
-    using LevelTable = engine::OrderedMap<std::string, std::string>;
+    // One level object of the document, kept parsed: a level loads from it without a text round trip.
+    class LevelSource {
+    public:
+        explicit LevelSource(nlohmann::ordered_json json)
+            : json_(std::make_shared<const nlohmann::ordered_json>(std::move(json))) {}
+        const nlohmann::ordered_json& Json() const { return *json_; }
+        // The level object as JSON text.
+        std::string Text() const;
+
+    private:
+        std::shared_ptr<const nlohmann::ordered_json> json_;
+    };
+
+    using LevelTable = engine::OrderedMap<std::string, LevelSource>;
 
     // The levels document: for each level object, the JSON text of its first member (an integer
-    // gives its digits, so 12.0 is not 12) to the JSON text of the whole object. Bad levels are
-    // logged and left out; a repeated first member keeps the earlier level.
+    // gives its digits, so 12.0 is not 12) to the whole object. Bad levels are logged and left out;
+    // a repeated first member keeps the earlier level.
     static LevelTable ReadLevels(std::string_view document);
-    // The script text of a resource index, or null.
-    static const std::string* FindLevel(const LevelTable& levels, int resourceIndex);
+    // The level of a resource index, or null.
+    static const LevelSource* FindLevel(const LevelTable& levels, int resourceIndex);
 
     // One level object (or the editor's node list). Empty optional (logged) when the text is not a
     // JSON object; bad nodes and state entries are logged and left out.
     static std::optional<Level> ReadLevel(std::string_view script);
+    static std::optional<Level> ReadLevel(const LevelSource& source) {
+        return ReadParsedLevel(source.Json());
+    }
+    static std::optional<Level> ReadParsedLevel(const nlohmann::ordered_json& root);
 
     // A node of its kind's class: defaults first, then every key present. Null (logged) for a kind
     // outside EntityMapping or a key of the wrong type.

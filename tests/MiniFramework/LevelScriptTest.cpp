@@ -63,7 +63,7 @@ TEST(LevelScriptDocument, KeepsWholeLevelsInOrderAndSkipsBadOnes) {
     EXPECT_TRUE(log.Contains(LogType::Error, "levels[4]"));
 
     // The stored text is the whole level object, readable as a script; the earlier 3 was kept.
-    const std::string* three = LevelScript::FindLevel(levels, 3);
+    const LevelScript::LevelSource* three = LevelScript::FindLevel(levels, 3);
     ASSERT_NE(three, nullptr);
     auto level = LevelScript::ReadLevel(*three);
     ASSERT_TRUE(level);

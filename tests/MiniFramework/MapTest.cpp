@@ -140,7 +140,8 @@ TEST_F(MapTest, TheDocumentIsReadOnceAndARepeatedIndexIsSkippedWithAnError) {
     EXPECT_EQ(TakeVerdicts(), std::vector<std::string>{"Right"}) << "the earlier 1001 is kept";
 
     // Read from the table filled by the first load, not from the document again.
-    *Map::JsonDic.Find("1074") = Level(1074, "Fail");
+    *Map::JsonDic.Find("1074") =
+        MiniFramework::LevelScript::LevelSource(nlohmann::ordered_json::parse(Level(1074, "Fail")));
     map->LoadRoom(1005, true);
     EXPECT_EQ(OnStage(), "Stage1074(Clone)") << "levels after the repeated one are still there";
     EXPECT_EQ(TakeVerdicts(), std::vector<std::string>{"Fail"});

@@ -108,7 +108,7 @@ struct Script {
 Script Read(int stage) {
     Script s;
     const auto levels = LevelScript::ReadLevels(Document());
-    const std::string* text = LevelScript::FindLevel(levels, stage);
+    const LevelScript::LevelSource* text = LevelScript::FindLevel(levels, stage);
     if (!text) return s;
     s.level = LevelScript::ReadLevel(*text);
     if (!s.level) return s;

@@ -249,7 +249,7 @@ std::vector<LevelLintRules::Fault> LevelLintRules::CheckDocument(std::string_vie
         whole.Logged(std::nullopt, [&] { return LevelScript::ReadLevels(document); });
     if (levels.Size() == 0 && faults.empty())
         faults.push_back({"", std::nullopt, "the document holds no level"});
-    for (const auto& [key, script] : levels) LevelChecker(key, faults).Check(script);
+    for (const auto& [key, script] : levels) LevelChecker(key, faults).Check(script.Text());
     return faults;
 }
 
