@@ -24,6 +24,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/world/PictureDecode.h"
+#include "engine/world/Texture2D.h"
 
 namespace {
 
@@ -131,7 +133,8 @@ bool Map::LoadResour(int levelId, bool runIt) {
                                 RoomPath(index));
         return false;
     }
-    const std::string* script = MiniFramework::LevelScript::FindLevel(JsonDic, index);
+    const MiniFramework::LevelScript::LevelSource* script =
+        MiniFramework::LevelScript::FindLevel(JsonDic, index);
     if (!script) {
         engine::Debug::LogError("Map: level " + std::to_string(levelId) +
                                 " has no script for resource index " + std::to_string(index) +
@@ -146,6 +149,8 @@ bool Map::LoadResour(int levelId, bool runIt) {
     ClearStage(sceneRoot.Get());
     engine::GameObject* room = engine::Instantiate(roomTemplate, sceneRoot.Get());
     if (!room) return false;
+    // Decoded now rather than in the frames that first show each pose.
+    if (engine::Texture2D::FramesDrawn()) engine::DecodePictures(room);
     currRoomId = levelId;
     if (!ActionMap::IsInBranch) {
         UserData::Single().SetCurrLevel(levelId);

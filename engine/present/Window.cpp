@@ -13,6 +13,7 @@
 #include "engine/present/Letterbox.h"
 #include "engine/present/MixerAudio.h"
 #include "engine/present/SceneRenderer.h"
+#include "engine/world/Texture2D.h"
 
 namespace engine {
 namespace {
@@ -103,6 +104,7 @@ bool Window::Open() {
     Debug::Log(std::string("Window open: ") + SDL_GetCurrentVideoDriver() + " video, " +
                (info.name ? info.name : "unknown") + " renderer");
     scene_ = std::make_unique<SceneRenderer>();
+    Texture2D::SetFramesDrawn(true);
     if (options_.sound) {
         audio_ = std::make_unique<MixerAudio>();
         if (!audio_->Open()) audio_.reset();  // logged; the game plays silent
@@ -120,6 +122,7 @@ void Window::Close() {
     renderHook_ = 0;
     audio_.reset();
     scene_.reset();  // its textures belong to the renderer
+    Texture2D::SetFramesDrawn(false);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (window_) {

@@ -237,7 +237,7 @@ std::shared_ptr<Material> ReadMaterial(const ResourceFile& f) {
 
 void RegisterAssetLoaders() {
     Resources::RegisterLoader<Texture2D>(
-        {".png"}, [](const ResourceFile& f) { return Texture2D::FromPNG(f.Name(), Bytes(f.bytes)); });
+        {".png"}, [](const ResourceFile& f) { return Texture2D::FromPNG(f.Name(), Bytes(f.bytes), true); });
     Resources::RegisterLoader<Sprite>({".png"}, WholeSprite);
     Resources::RegisterLoader<SpriteAtlas>({".png"}, Atlas);
     Resources::RegisterLoader<AudioClip>({".wav", ".ogg"},

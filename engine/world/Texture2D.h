@@ -1,6 +1,8 @@
 #pragma once
 // Textures keep their pixels on the CPU side (RGBA, row 0 at the bottom, as the phone engine counts),
-// so that code can read, change and encode them and the window's renderer can upload them.
+// so that code can read, change and encode them and the window's renderer can upload them. A picture
+// loaded from a file knows its size from its header and decodes its pixels the first time something
+// reads or draws them, so a run that draws nothing decodes nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,7 +45,10 @@ public:
     Color GetPixelBilinear(float u, float v) const;
     void SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32(c)); }
     void SetPixel32(int x, int y, Color32 c);
-    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    const std::vector<Color32>& GetPixels32() const {
+        Decode();
+        return pixels_;
+    }
     std::vector<Color32> GetPixels32(int x, int y, int w, int h) const;
     void SetPixels32(std::vector<Color32> pixels);
     void SetPixels32(int x, int y, int w, int h, const std::vector<Color32>& block);
@@ -55,11 +60,24 @@ public:
     bool LoadImage(const std::vector<uint8_t>& bytes, const PngLimits& limits = {});
     std::vector<uint8_t> EncodeToPNG() const;
 
-    static std::shared_ptr<Texture2D> FromPNG(const std::string& name, const std::vector<uint8_t>& bytes);
+    // Null (logged) when the bytes are not a PNG within the limits. `deferred`: only the header is read
+    // now; pixels that then fail to decode are logged and left clear.
+    static std::shared_ptr<Texture2D> FromPNG(const std::string& name, const std::vector<uint8_t>& bytes,
+                                              bool deferred = false);
+    // Decodes a deferred picture now (for pictures a coming frame will draw).
+    void Decode() const;
+    bool IsDecoded() const { return !pending_; }
+
+    // Whether frames are drawn in this run (a window or an off-screen renderer exists): then pictures
+    // about to be shown are decoded as they are made rather than in the frame that first draws them.
+    static void SetFramesDrawn(bool drawn);
+    static bool FramesDrawn();
 
 private:
     TextureFormat format_ = TextureFormat::RGBA32;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    // The file of a picture not decoded yet.
+    mutable std::shared_ptr<const std::vector<uint8_t>> pending_;
 };
 
 // A texture a camera draws into.
