@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/data/Json.h"
 #include "engine/world/Material.h"
 #include "engine/world/Texture2D.h"
 
@@ -290,7 +291,8 @@ std::vector<Key> ReadKeys(const json& j, const char* key, bool pair, float& dura
 std::shared_ptr<SkeletonData> ReadSkeletonJson(const std::string& text, std::shared_ptr<Atlas> atlas,
                                                const std::string& origin) {
     try {
-        json root = json::parse(text);
+        json root;
+        if (!engine::Json::Parse(text, root)) throw BadData("skeleton: not valid JSON");
         if (!root.is_object()) throw BadData("skeleton: not an object");
         auto data = std::make_shared<SkeletonData>();
         data->atlas = atlas;

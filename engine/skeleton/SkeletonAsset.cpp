@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/data/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/world/Material.h"
@@ -91,8 +92,8 @@ std::shared_ptr<AtlasAsset> ReadAtlas(const json& a, const std::string& name) {
 
 std::shared_ptr<SkeletonDataAsset> ReadSkeletonAsset(const std::string& text, const std::string& name,
                                                      const std::string& where) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    if (!engine::Json::Parse(text, root) || !root.is_object()) {
         Debug::LogError(where + " is not a JSON object");
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/data/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/skeleton/SkeletonAnimator.h"
 #include "engine/world/Renderer.h"
@@ -43,8 +44,8 @@ bool AnimatorController::HasFrames() const {
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
                                                               const std::string& name) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (!engine::Json::Parse(text, j) || !j.is_object()) {
         Debug::LogError("Animator controller " + name + " is not valid JSON");
         return nullptr;
     }
