@@ -179,8 +179,9 @@ std::vector<std::shared_ptr<Texture2D>> Extensions::ToTextureArray(const std::ve
         if (const auto* texture = std::any_cast<std::shared_ptr<Texture2D>>(&assets[i])) {
             out[i] = *texture;
         } else if (const auto* any = std::any_cast<std::shared_ptr<engine::Texture>>(&assets[i]);
-                   any && *any && typeid(**any) == typeid(Texture2D)) {
-            out[i] = std::static_pointer_cast<Texture2D>(*any);
+                   any && *any) {
+            const engine::Texture& held = **any;
+            if (typeid(held) == typeid(Texture2D)) out[i] = std::static_pointer_cast<Texture2D>(*any);
         }
     }
     return out;

@@ -167,7 +167,10 @@ void Gdpr::BindPageButtons() {
             engine::Debug::LogError("Gdpr: a consent page is missing from the scene");
             continue;
         }
-        for (auto [name, handler] : {std::pair{"Accept", b.accept}, std::pair{"Next", b.next}}) {
+        for (const auto& entry : {std::pair{"Accept", b.accept}, std::pair{"Next", b.next}}) {
+            // Named copies rather than a structured binding: clang before 16 cannot capture one.
+            const char* name = entry.first;
+            auto handler = entry.second;
             engine::Transform* button = b.page->transform()->Find(name);
             if (!button) {
                 engine::Debug::LogError(std::string("Gdpr: no button ") + name + " on page " + b.page->name);
