@@ -241,6 +241,20 @@ def pictures():
     put("png", "short-data.png", png(64, 64, rows=zlib.compress(b"\0" * 10)))
     put("png", "padded-data.png", png(4, 4, rows=zlib.compress(bytes(17 * 4) + bytes(100000))))
     put("png", "bad-crc.png", png(4, 4)[:-5] + b"\0\0\0\0\0")
+    sig = b"\x89PNG\r\n\x1a\n"
+    ihdr = png_chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 6, 0, 0, 0))
+    put("png", "signature-only.png", sig)
+    put("png", "no-header-first.png", sig + png_chunk(b"IEND", b"") + ihdr)
+    put("png", "rgb-of-4-bits.png", png(2, 2, depth=4, rows=zlib.compress(bytes(10))))
+    put("png", "unknown-interlace.png", png(2, 2, interlace=2))
+    put("png", "not-deflate.png", sig + ihdr + png_chunk(b"IDAT", b"\xab" * 20))
+    put("png", "no-data.png", sig + ihdr + png_chunk(b"IEND", b""))
+    put("png", "bad-filter.png", png(1, 1, rows=zlib.compress(bytes([9, 1, 2, 3, 4]))))
+    put("png", "palette-missing.png", sig + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 3, 0, 0, 0)) +
+        png_chunk(b"IDAT", zlib.compress(b"\0\0")) + png_chunk(b"IEND", b""))
+    put("png", "unknown-critical-chunk.png", png(2, 2, extra=png_chunk(b"ABCD", b"\1")))
+    put("png", "interlaced-passes-missing.png", png(5, 5, interlace=1, rows=zlib.compress(bytes(30))))
+    put("png", "cut-in-data.png", png(2, 2)[:60])
 
 
 # ---- archives
