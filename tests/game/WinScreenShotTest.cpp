@@ -15,6 +15,7 @@
 #include "game/GameFixture.h"
 #include "game/LevelStart.h"
 #include "game/ScreenProbe.h"
+#include "screens/ChangeSkinBranchView.h"
 #include "screens/ResultBView.h"
 #include "screens/ResultBranchView.h"
 
@@ -103,6 +104,10 @@ TEST_F(WinScreenShot, TheSideStoryWinShowsTheDetectiveAndFinishedInEveryLanguage
     ResultBranchView* view = OverLevel<ResultBranchView>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->IsFinished);
+    // The side story's outfit comes first; its buttons follow once the player takes it.
+    ASSERT_TRUE(UIManager::IsActiveWindow<ChangeSkinBranchView>());
+    ASSERT_TRUE(Tap("UiRoot/ChangeSkinBranchView(Clone)/btns/Change")) << TapError();
+    Seconds(3);
     engine::GameObject* root = view->gameObject();
     InEveryLanguage(root, "side-win", 5u, [root](Shot& shot) {
         // Title, coins, the doubled sum and its multiplier, and Finished.
