@@ -327,11 +327,13 @@ def skeletons():
     put("skeleton", "unknown-parent.json", '{"bones": [{"name": "a", "parent": "b"}]}')
     put("skeleton", "cycle.json", '{"bones": [{"name": "a", "parent": "a"}]}')
     put("skeleton", "not-json.txt", "{bones")
+    put("skeleton", "deep.json", '{"bones": ' + nested(100000, "[", "]") + "}")
     copy("animator", "assets/Animator/Ben.json")
     finding("animator-name-not-text.json", '{"name": 3, "clips": []}')
     put("animator", "bad-types.json", json.dumps({"name": "x", "clips": [{"name": "a", "length": "x"}, {}, 4],
                                                    "parameters": [{"name": "p", "type": 99}], "layers": "x"}))
     put("animator", "not-json.txt", "{clips")
+    put("animator", "deep.json", '{"clips": ' + nested(100000, "[", "]") + "}")
 
 
 # ---- settings and the player's stored records
