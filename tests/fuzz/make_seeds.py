@@ -262,7 +262,8 @@ def archive(entries, compress=zipfile.ZIP_DEFLATED):
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w", compress) as z:
         for name, data in entries:
-            z.writestr(name, data)
+            # A fixed date, so that the seeds come out the same on every run.
+            z.writestr(zipfile.ZipInfo(name, date_time=(2020, 1, 1, 0, 0, 0)), data, compress_type=compress)
     return buf.getvalue()
 
 
