@@ -39,7 +39,8 @@ bool ReadWav(const std::vector<uint8_t>& b, float& length, int& freq, int& chann
             length = static_cast<float>(static_cast<double>(dataSize) / byteRate);
             return true;
         }
-        pos += 8 + size + (size & 1);
+        // In size_t: in 32 bits a chunk of nearly 4 GiB wraps the step to 0 and the walk never ends.
+        pos += 8 + static_cast<size_t>(size) + (size & 1);
     }
     return false;
 }

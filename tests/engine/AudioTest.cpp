@@ -50,6 +50,17 @@ TEST(AudioClipTest, AWavWithoutChannelsOrRateIsRefused) {
     }
 }
 
+TEST(AudioClipTest, AChunkOfNearly4GiBEndsTheWalkInsteadOfLooping) {
+    // An unknown chunk before the format whose length, plus its header, is 2^32 - 8 + 8.
+    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'j', 'u', 'n', 'k'};
+    for (uint8_t b : {0xF8, 0xFF, 0xFF, 0xFF}) wav.push_back(b);
+    wav.resize(64, 0);
+    LogCapture log;
+    auto clip = AudioClip::FromBytes("looping", wav);
+    EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Failed);
+    EXPECT_TRUE(log.Contains(LogType::Error, "looping"));
+}
+
 class AudioSourceTest : public enginetest::EngineTest {
 protected:
     AudioSource* src = nullptr;
