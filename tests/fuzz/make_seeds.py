@@ -404,6 +404,43 @@ def sidecars():
     put("assets", "deep.json", nested(100000, "[", "]"))
 
 
+# ---- records in SimpleBinarySerializer's form: magic, the type name, then tagged values
+def binary_record(type_name, value, magic=b"SWBO\x01"):
+    def text(t):
+        b = t.encode()
+        return struct.pack("<I", len(b)) + b
+
+    def val(v):
+        if v is None:
+            return b"\0"
+        if v is True or v is False:
+            return bytes([2 if v else 1])
+        if isinstance(v, int):
+            return b"\3" + struct.pack("<q", v)
+        if isinstance(v, float):
+            return b"\5" + struct.pack("<d", v)
+        if isinstance(v, str):
+            return b"\6" + text(v)
+        if isinstance(v, list):
+            return b"\7" + struct.pack("<I", len(v)) + b"".join(val(i) for i in v)
+        return b"\x08" + struct.pack("<I", len(v)) + b"".join(text(k) + val(i) for k, i in v.items())
+
+    return magic + text(type_name) + val(value)
+
+
+def binary_records():
+    good = {"level": 3, "coins": 12.5, "name": "Ann", "rooms": [1, 2], "tags": ["a", "b"]}
+    put("binaryrecord", "save.bin", binary_record("FuzzSave", good))
+    put("binaryrecord", "other-type.bin", binary_record("NoSuchType", good))
+    put("binaryrecord", "wrong-kinds.bin", binary_record("FuzzSave", {"level": "x", "rooms": {"a": 1}}))
+    put("binaryrecord", "bad-magic.bin", binary_record("FuzzSave", good, magic=b"SWBO\x02"))
+    put("binaryrecord", "trailing.bin", binary_record("FuzzSave", good) + b"\0")
+    put("binaryrecord", "cut.bin", binary_record("FuzzSave", good)[:30])
+    put("binaryrecord", "count-2e32.bin", b"SWBO\x01" + struct.pack("<I", 8) + b"FuzzSave" + b"\7\xff\xff\xff\xff")
+    put("binaryrecord", "text-past-end.bin", b"SWBO\x01" + struct.pack("<I", 0xFFFFFFFF) + b"Fuzz")
+    put("binaryrecord", "deep.bin", binary_record("FuzzSave", {"rooms": json.loads(nested(300, "[", "]"))}))
+
+
 # ---- sound files
 def wav(frames, rate=22050, channels=1, width=2):
     buf = io.BytesIO()
@@ -443,4 +480,5 @@ if __name__ == "__main__":
     skeletons()
     records()
     sidecars()
+    binary_records()
     sounds()
