@@ -15,6 +15,7 @@
 #include "engine/present/CrossFade.h"
 #include "engine/present/FontChain.h"
 #include "engine/present/OverlayContext.h"
+#include "engine/present/ScaledCopyCache.h"
 #include "engine/present/TextLayout.h"
 #include "engine/present/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimator.h"
@@ -125,6 +126,7 @@ std::vector<Vector2> RadialFan(FillMethod method, int origin, bool clockwise, fl
 struct SceneRenderer::Impl {
     FontChain* fonts = nullptr;
     TextureCache textures;
+    ScaledCopyCache scaled;  // stretched sprites for a software renderer
     CrossFadeCache crossFades;
     std::shared_ptr<Texture2D> softDot;  // particles without a sprite
     std::vector<std::string> sortingLayers{"Default"};
@@ -153,6 +155,8 @@ struct SceneRenderer::Impl {
             if (e.texture) SDL_DestroyTexture(e.texture);
         texts.clear();
         crossFades.Clear();
+        scaled.Clear();
+        scaled.Bind(nullptr);
         textures.Clear();
         sdl = nullptr;
     }
@@ -220,7 +224,10 @@ struct SceneRenderer::Impl {
             int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyExF(sdl, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                           static_cast<int>(dst.h)};
+            if (flip != 0 || !scaled.Copy(texture, textures.Stamp(texture), src, whole))
+                SDL_RenderCopyExF(sdl, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
             return;
@@ -897,6 +904,7 @@ bool SceneRenderer::Render(SDL_Renderer* renderer, int width, int height) {
     }
     m.sdl = renderer;
     m.textures.Bind(renderer);
+    m.scaled.Bind(renderer);
     m.textures.Sweep();
     ++m.frame;
     m.crossFades.Sweep(m.frame);

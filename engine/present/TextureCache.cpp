@@ -17,7 +17,10 @@ const Texture2D* PixelsOf(const Texture* t) {
 
 void TextureCache::Bind(SDL_Renderer* renderer) {
     if (renderer == renderer_) return;
-    if (renderer_) entries_.clear();
+    if (renderer_) {
+        entries_.clear();
+        stamps_.clear();
+    }
     renderer_ = renderer;
 }
 
@@ -35,6 +38,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, bool gre
         int tw = 0, th = 0;
         SDL_QueryTexture(e.texture, nullptr, nullptr, &tw, &th);
         if (tw != w || th != h) {
+            stamps_.erase(e.texture);
             SDL_DestroyTexture(e.texture);
             e.texture = nullptr;
         }
@@ -70,6 +74,8 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, bool gre
         }
     }
     SDL_UpdateTexture(e.texture, nullptr, rows.data(), w * 4);
+    e.stamp = ++uploads_;
+    stamps_[e.texture] = e.stamp;
     e.owner = texture;
     e.revision = pixels->Revision();
     return e.texture;
@@ -78,7 +84,10 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, bool gre
 void TextureCache::Sweep() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) {
+                stamps_.erase(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+            }
             it = entries_.erase(it);
         } else {
             ++it;
@@ -90,6 +99,12 @@ void TextureCache::Clear() {
     for (auto& [key, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     entries_.clear();
+    stamps_.clear();
+}
+
+uint64_t TextureCache::Stamp(SDL_Texture* texture) const {
+    auto it = stamps_.find(texture);
+    return it == stamps_.end() ? 0 : it->second;
 }
 
 }  // namespace engine

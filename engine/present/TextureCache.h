@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/world/Texture2D.h"
@@ -28,15 +29,21 @@ public:
     // Destroys every texture made, while the renderer still lives.
     void Clear();
     size_t Size() const { return entries_.size(); }
+    // A number for the pixels last uploaded into an SDL texture made here: a new upload gives a new one,
+    // so copies made from the old pixels can tell. 0 for a texture not made here.
+    uint64_t Stamp(SDL_Texture* texture) const;
 
 private:
     struct Entry {
         std::weak_ptr<Texture> owner;
         uint64_t revision = 0;
         SDL_Texture* texture = nullptr;
+        uint64_t stamp = 0;
     };
     SDL_Renderer* renderer_ = nullptr;
     std::map<std::pair<const Texture*, bool>, Entry> entries_;
+    std::unordered_map<SDL_Texture*, uint64_t> stamps_;
+    uint64_t uploads_ = 0;
 };
 
 }  // namespace engine

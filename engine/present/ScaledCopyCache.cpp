@@ -1,0 +1,149 @@
+#include "engine/present/ScaledCopyCache.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+size_t ScaledCopyCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.scaleMode})
+        h ^= std::hash<int>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+void ScaledCopyCache::Bind(SDL_Renderer* renderer) {
+    if (renderer == renderer_) return;
+    // The old renderer took its textures along.
+    lru_.clear();
+    entries_.clear();
+    bytes_ = 0;
+    renderer_ = renderer;
+    active_ = false;
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        active_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
+
+bool ScaledCopyCache::Copy(SDL_Texture* texture, uint64_t stamp, const SDL_Rect& src, const SDL_Rect& dst) {
+    if (!active_ || !texture || stamp == 0 || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0)
+        return false;
+    // A 1:1 copy needs no stretch.
+    if (src.w == dst.w && src.h == dst.h) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(texture, &mode);
+    // A nearest stretch while blending samples apart from a stretch alone; those keep the usual way.
+    if (mode == SDL_ScaleModeNearest) return false;
+    // A scaled renderer would stretch again.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1) return false;
+    size_t bytes = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h) * 4;
+    if (bytes > cap_) return false;
+    if (CutByClip(dst)) return false;
+
+    Key key{texture, src.x, src.y, src.w, src.h, dst.w, dst.h, static_cast<int>(mode)};
+    auto found = entries_.find(key);
+    if (found != entries_.end() && found->second->stamp != stamp) {
+        Drop(found->second);
+        found = entries_.end();
+    }
+    SDL_Texture* copy = nullptr;
+    if (found != entries_.end()) {
+        lru_.splice(lru_.begin(), lru_, found->second);
+        copy = found->second->copy;
+    } else {
+        while (!lru_.empty() && bytes_ + bytes > cap_) Drop(std::prev(lru_.end()));
+        copy = Make(texture, src, dst.w, dst.h);
+        if (!copy) return false;
+        lru_.push_front(Entry{key, stamp, copy, bytes});
+        entries_[key] = lru_.begin();
+        bytes_ += bytes;
+        ++made_;
+    }
+
+    // The source's drawing state, as the caller set it for this copy.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureColorMod(copy, r, g, b);
+    SDL_SetTextureAlphaMod(copy, a);
+    SDL_SetTextureBlendMode(copy, blend);
+    return SDL_RenderCopy(renderer_, copy, nullptr, &dst) == 0;
+}
+
+bool ScaledCopyCache::CutByClip(const SDL_Rect& dst) const {
+    // The renderer stretches a copy that reaches past its picture's edges whole and cuts it afterwards,
+    // as here; one inside the picture but cut by the viewport or clip rect is stretched from a source
+    // rect cut to match, which samples a little apart. Those keep the renderer's way.
+    SDL_Rect view{0, 0, 0, 0}, clip{0, 0, 0, 0};
+    int outW = 0, outH = 0;
+    SDL_RenderGetViewport(renderer_, &view);
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return true;
+    SDL_Rect placed{dst.x + view.x, dst.y + view.y, dst.w, dst.h};
+    auto within = [&](const SDL_Rect& r) {
+        return placed.x >= r.x && placed.y >= r.y && placed.x + placed.w <= r.x + r.w &&
+               placed.y + placed.h <= r.y + r.h;
+    };
+    if (!within(SDL_Rect{0, 0, outW, outH})) return false;
+    SDL_Rect bounds = view;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_Rect placedClip{clip.x + view.x, clip.y + view.y, clip.w, clip.h};
+        if (!SDL_IntersectRect(&placedClip, &view, &bounds)) return true;
+    }
+    return !within(bounds);
+}
+
+SDL_Texture* ScaledCopyCache::Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) {
+        Debug::LogError(std::string("ScaledCopyCache: no texture of ") + std::to_string(w) + "x" +
+                        std::to_string(h) + ": " + SDL_GetError());
+        return nullptr;
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    // The plain stretch: no colour, no alpha, no blend; the renderer keeps its viewport and clip for
+    // the target it returns to.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    bool ok =
+        SDL_SetRenderTarget(renderer_, copy) == 0 && SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
+    if (!ok) Debug::LogError(std::string("ScaledCopyCache: cannot stretch: ") + SDL_GetError());
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, blend);
+    if (!ok) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+void ScaledCopyCache::Drop(List::iterator it) {
+    if (it->copy) SDL_DestroyTexture(it->copy);
+    bytes_ -= it->bytes;
+    entries_.erase(it->key);
+    lru_.erase(it);
+}
+
+void ScaledCopyCache::Clear() {
+    for (Entry& e : lru_)
+        if (e.copy) SDL_DestroyTexture(e.copy);
+    lru_.clear();
+    entries_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace engine
