@@ -50,8 +50,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
-    c->name = j.value("name", name);
     try {
+        c->name = j.value("name", name);
         for (const auto& jc : j.value("clips", nlohmann::json::array())) {
             AnimationClip clip;
             clip.name = jc.at("name").get<std::string>();

@@ -78,6 +78,8 @@ TEST_F(AnimatorTest, PlayJumpsAndUnknownNamesAreLogged) {
     EXPECT_EQ(log.Count(LogType::Warning), 2u);
     EXPECT_EQ(anim->runtimeAnimatorController->animationClips.size(), 3u);
     EXPECT_EQ(AnimatorController::Parse("{\"layers\": 3}", "bad"), nullptr);
+    // A name of the wrong kind is refused like any other bad field, not thrown at the caller.
+    EXPECT_EQ(AnimatorController::Parse("{\"name\": 7}", "bad"), nullptr);
 }
 
 TEST_F(AnimatorTest, ParticlesEmitForTheirDurationThenDie) {

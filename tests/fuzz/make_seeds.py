@@ -29,15 +29,6 @@ def put(target, name, data):
         f.write(data)
 
 
-def finding(name, data):
-    """An input that still breaks a parser someone else is changing: kept beside the corpora, not in
-    them, until it is fixed."""
-    folder = os.path.join(HERE, "findings")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write(data.encode("utf-8") if isinstance(data, str) else data)
-
-
 def copy(target, source, name=None):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -330,7 +321,7 @@ def skeletons():
     put("skeleton", "not-json.txt", "{bones")
     put("skeleton", "deep.json", '{"bones": ' + nested(100000, "[", "]") + "}")
     copy("animator", "assets/Animator/Ben.json")
-    finding("animator-name-not-text.json", '{"name": 3, "clips": []}')
+    put("animator", "name-not-text.json", '{"name": 3, "clips": []}')
     put("animator", "bad-types.json", json.dumps({"name": "x", "clips": [{"name": "a", "length": "x"}, {}, 4],
                                                    "parameters": [{"name": "p", "type": 99}], "layers": "x"}))
     put("animator", "not-json.txt", "{clips")
