@@ -1,5 +1,6 @@
 #include "engine/present/ScaledCopyCache.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -50,19 +51,20 @@ bool ScaledCopyCache::Copy(SDL_Texture* texture, uint64_t stamp, const SDL_Rect&
         Drop(found->second);
         found = entries_.end();
     }
-    SDL_Texture* copy = nullptr;
     if (found != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, found->second);
-        copy = found->second->copy;
     } else {
         while (!lru_.empty() && bytes_ + bytes > cap_) Drop(std::prev(lru_.end()));
-        copy = Make(texture, src, dst.w, dst.h);
-        if (!copy) return false;
-        lru_.push_front(Entry{key, stamp, copy, bytes});
+        std::vector<Piece> pieces;
+        SDL_Texture* made = Make(texture, src, dst.w, dst.h, pieces);
+        if (!made) return false;
+        lru_.push_front(Entry{key, stamp, made, bytes, std::move(pieces)});
         entries_[key] = lru_.begin();
         bytes_ += bytes;
         ++made_;
     }
+    const Entry& entry = lru_.front();
+    SDL_Texture* copy = entry.copy;
 
     // The source's drawing state, as the caller set it for this copy.
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -73,7 +75,46 @@ bool ScaledCopyCache::Copy(SDL_Texture* texture, uint64_t stamp, const SDL_Rect&
     SDL_SetTextureColorMod(copy, r, g, b);
     SDL_SetTextureAlphaMod(copy, a);
     SDL_SetTextureBlendMode(copy, blend);
-    return SDL_RenderCopy(renderer_, copy, nullptr, &dst) == 0;
+    if (blend != SDL_BLENDMODE_BLEND || entry.pieces.empty())
+        return SDL_RenderCopy(renderer_, copy, nullptr, &dst) == 0;
+    // Blending leaves what is under a clear pixel as it was, and puts an opaque one in place as it is
+    // when neither colour nor alpha changes it: those blocks are skipped or copied plainly.
+    bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+    bool ok = true;
+    for (const Piece& piece : entry.pieces) {
+        if (piece.coverage == Coverage::Clear) continue;
+        bool copyOnly = plain && piece.coverage == Coverage::Opaque;
+        SDL_SetTextureBlendMode(copy, copyOnly ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_Rect to{dst.x + piece.rect.x, dst.y + piece.rect.y, piece.rect.w, piece.rect.h};
+        ok = SDL_RenderCopy(renderer_, copy, &piece.rect, &to) == 0 && ok;
+    }
+    SDL_SetTextureBlendMode(copy, blend);
+    return ok;
+}
+
+std::vector<ScaledCopyCache::Piece> ScaledCopyCache::Cover(const std::vector<Uint8>& px, int w, int h) {
+    constexpr int kBlock = 32;
+    std::vector<Piece> pieces;
+    for (int by = 0; by < h; by += kBlock) {
+        int bh = std::min(kBlock, h - by);
+        for (int bx = 0; bx < w; bx += kBlock) {
+            int bw = std::min(kBlock, w - bx);
+            bool clear = true, opaque = true;
+            for (int y = by; y < by + bh && (clear || opaque); ++y)
+                for (int x = bx; x < bx + bw; ++x) {
+                    Uint8 alpha = px[(static_cast<size_t>(y) * w + x) * 4 + 3];
+                    clear = clear && alpha == 0;
+                    opaque = opaque && alpha == 255;
+                }
+            Coverage c = clear ? Coverage::Clear : opaque ? Coverage::Opaque : Coverage::Mixed;
+            if (!pieces.empty() && pieces.back().coverage == c && pieces.back().rect.y == by &&
+                pieces.back().rect.x + pieces.back().rect.w == bx)
+                pieces.back().rect.w += bw;
+            else
+                pieces.push_back({{bx, by, bw, bh}, c});
+        }
+    }
+    return pieces;
 }
 
 bool ScaledCopyCache::CutByClip(const SDL_Rect& dst) const {
@@ -99,7 +140,8 @@ bool ScaledCopyCache::CutByClip(const SDL_Rect& dst) const {
     return !within(bounds);
 }
 
-SDL_Texture* ScaledCopyCache::Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+SDL_Texture* ScaledCopyCache::Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h,
+                                   std::vector<Piece>& pieces) {
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) {
         Debug::LogError(std::string("ScaledCopyCache: no texture of ") + std::to_string(w) + "x" +
@@ -120,6 +162,10 @@ SDL_Texture* ScaledCopyCache::Make(SDL_Texture* texture, const SDL_Rect& src, in
     bool ok =
         SDL_SetRenderTarget(renderer_, copy) == 0 && SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
     if (!ok) Debug::LogError(std::string("ScaledCopyCache: cannot stretch: ") + SDL_GetError());
+    // Which blocks are clear or opaque, read back once; without them the copy is blended whole.
+    std::vector<Uint8> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0)
+        pieces = Cover(px, w, h);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);

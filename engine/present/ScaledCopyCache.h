@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -49,16 +50,25 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+    // Blocks of a copy by what blending them does: nothing (all clear), a plain copy (all opaque), or
+    // a blend; neighbours of a kind are joined along a row of blocks.
+    enum class Coverage : uint8_t { Clear, Opaque, Mixed };
+    struct Piece {
+        SDL_Rect rect;
+        Coverage coverage;
+    };
     struct Entry {
         Key key;
         uint64_t stamp = 0;
         SDL_Texture* copy = nullptr;
         size_t bytes = 0;
+        std::vector<Piece> pieces;
     };
     using List = std::list<Entry>;
 
+    static std::vector<Piece> Cover(const std::vector<Uint8>& px, int w, int h);
     bool CutByClip(const SDL_Rect& dst) const;
-    SDL_Texture* Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    SDL_Texture* Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h, std::vector<Piece>& pieces);
     void Drop(List::iterator it);
 
     SDL_Renderer* renderer_ = nullptr;

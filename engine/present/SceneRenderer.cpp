@@ -222,6 +222,11 @@ struct SceneRenderer::Impl {
             bool mirrorX = (p[3].x < p[0].x) != (uv[3].x < uv[0].x);
             bool mirrorY = (p[0].y < p[1].y) != (uv[0].y < uv[1].y);
             int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+            // A blend at no alpha leaves every pixel as it was; the software renderer would still
+            // visit each of them (a finished fade leaves its cover at zero over the whole screen).
+            SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+            SDL_GetTextureBlendMode(texture, &blend);
+            if (scaled.Active() && c.a == 0 && blend == SDL_BLENDMODE_BLEND) return;
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
             SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ struct Canvas {
                 p[0] = static_cast<Uint8>(x * 7);
                 p[1] = static_cast<Uint8>(y * 5);
                 p[2] = static_cast<Uint8>((x + y) * 3);
-                p[3] = 255;
+                p[3] = static_cast<Uint8>(255 - (x + y) % 7 * 20);
             }
     }
     ~Canvas() {
@@ -56,6 +57,11 @@ std::vector<Uint8> PicturePixels(int w, int h, int seed) {
             p[1] = static_cast<Uint8>(y * 53 + seed * 3);
             p[2] = static_cast<Uint8>((x ^ y) * 29);
             p[3] = static_cast<Uint8>((x * 11 + y * 17 + seed) % 256);
+            // Seed 1: an opaque middle in a clear frame, with soft edges between, as a figure has.
+            if (seed == 1) {
+                int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+                p[3] = edge < 4 ? 0 : edge < 6 ? static_cast<Uint8>(80 * (edge - 3)) : 255;
+            }
         }
     return px;
 }
@@ -75,6 +81,7 @@ struct CopyCase {
     SDL_Rect dst;
     SDL_Color mod;
     SDL_BlendMode blend;
+    int seed = 0;
 };
 
 // Software renderers need no video subsystem.
@@ -103,12 +110,23 @@ TEST_F(ScaledCopyTest, DrawsWhatTheRenderersOwnScaledCopyDraws) {
          {-20, -20, 150, 120},
          {255, 255, 255, 255},
          SDL_BLENDMODE_BLEND},
+        // Whole blocks clear and opaque: skipped and copied plainly, and blended again once faded.
+        {"a figure grown", {0, 0, 24, 24}, {2, 3, 190, 150}, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND, 1},
+        {"a figure grown over an edge",
+         {0, 0, 24, 16},
+         {-30, -20, 120, 90},
+         {255, 255, 255, 255},
+         SDL_BLENDMODE_BLEND,
+         1},
+        {"a figure faded", {0, 0, 24, 24}, {2, 3, 190, 150}, {255, 255, 255, 140}, SDL_BLENDMODE_BLEND, 1},
+        {"a figure tinted", {0, 0, 24, 24}, {2, 3, 190, 150}, {90, 255, 200, 255}, SDL_BLENDMODE_BLEND, 1},
+        {"a figure added", {0, 0, 24, 24}, {2, 3, 190, 150}, {255, 255, 255, 255}, SDL_BLENDMODE_ADD, 1},
     };
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Canvas plain(100, 80), cached(100, 80);
-        SDL_Texture* a = Picture(plain.renderer, 24, 16);
-        SDL_Texture* b = Picture(cached.renderer, 24, 16);
+        Canvas plain(200, 160), cached(200, 160);
+        SDL_Texture* a = Picture(plain.renderer, 24, 24, c.seed);
+        SDL_Texture* b = Picture(cached.renderer, 24, 24, c.seed);
         ScaledCopyCache cache;
         cache.Bind(cached.renderer);
         ASSERT_TRUE(cache.Active());
