@@ -223,7 +223,7 @@ struct SceneRenderer::Impl {
             bool mirrorY = (p[0].y < p[1].y) != (uv[0].y < uv[1].y);
             int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
             // A blend at no alpha leaves every pixel as it was; the software renderer would still
-            // visit each of them (a finished fade leaves its cover at zero over the whole screen).
+            // visit each of them.
             SDL_BlendMode blend = SDL_BLENDMODE_NONE;
             SDL_GetTextureBlendMode(texture, &blend);
             if (scaled.Active() && c.a == 0 && blend == SDL_BLENDMODE_BLEND) return;
