@@ -14,22 +14,12 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/NumberText.h"
-#include "engine/tween/TransformTweens.h"
 #include "engine/world/Sprite.h"
+#include "screens/OutfitReward.h"
 #include "screens/ResultBranchView.h"
 
 using MiniFramework::MsgHandle;
 
-namespace {
-
-const DressUpItemTemplate* OutfitOf(const ViewArgs& args) {
-    if (args.empty()) return nullptr;
-    if (auto* row = std::any_cast<const DressUpItemTemplate*>(&args[0])) return *row;
-    if (auto* row = std::any_cast<DressUpItemTemplate*>(&args[0])) return *row;
-    return nullptr;
-}
-
-}  // namespace
 
 void ChangeSkinBranchView::Awake() {
     MiniFramework::API::HideNewCrossHop();
@@ -44,15 +34,12 @@ void ChangeSkinBranchView::Awake() {
         engine::Debug::LogError("ChangeSkinBranchView: no child btns/Change");
     Common::PlaySoundEffect(kShowSound);
     UserData::Single().SendNewOutfifYK(UserData::NewOutfif::Show);
-    if (engine::Transform* goldBg = transform()->Find("goldBg"))
-        engine::DOLocalRotate(goldBg, {0, 0, 360}, kGoldTurnSeconds, engine::RotateMode::FastBeyond360)
-            .SetEase(engine::Ease::Linear)
-            .SetLoops(-1, engine::LoopType::Restart);
+    outfitreward::SpinGlow(transform()->Find("goldBg"), kGoldTurnSeconds);
 }
 
 void ChangeSkinBranchView::Init(const ViewArgs& args) {
     BaseView::Init(args);
-    it = OutfitOf(args);
+    it = outfitreward::RowOf(args);
     if (!it) {
         engine::Debug::LogError("ChangeSkinBranchView: opened without an outfit row");
         return;

@@ -20,10 +20,10 @@
 #include "engine/core/Time.h"
 #include "engine/data/NumberText.h"
 #include "engine/resources/FieldVisitor.h"
-#include "engine/tween/TransformTweens.h"
 #include "engine/world/Sprite.h"
 #include "screens/ChangeFurnitureView.h"
 #include "screens/HomeView.h"
+#include "screens/OutfitReward.h"
 #include "screens/RemunerationView.h"
 #include "screens/ResultBView.h"
 #include "screens/RigAttachmentChange2.h"
@@ -37,13 +37,6 @@ engine::Transform* Child(engine::Transform* root, const char* path) {
     engine::Transform* child = root->Find(path);
     if (!child) engine::Debug::LogError(std::string("ChangeSkinView: no child ") + path);
     return child;
-}
-
-const DressUpItemTemplate* OutfitOf(const ViewArgs& args) {
-    if (args.empty()) return nullptr;
-    if (auto* row = std::any_cast<const DressUpItemTemplate*>(&args[0])) return *row;
-    if (auto* row = std::any_cast<DressUpItemTemplate*>(&args[0])) return *row;
-    return nullptr;
 }
 
 int LevelOf(const ViewArgs& args) {
@@ -78,15 +71,12 @@ void ChangeSkinView::Awake() {
         EventHandle::RegistEvent<Click>(no, [this](engine::GameObject* go) { OnThanks(go); });
     Common::PlaySoundEffect(kShowSound);
     UserData::Single().SendNewOutfifYK(UserData::NewOutfif::Show);
-    if (engine::Transform* goldBg = transform()->Find("goldBg"))
-        engine::DOLocalRotate(goldBg, {0, 0, 360}, kGoldTurnSeconds, engine::RotateMode::FastBeyond360)
-            .SetEase(engine::Ease::Linear)
-            .SetLoops(-1, engine::LoopType::Restart);
+    outfitreward::SpinGlow(transform()->Find("goldBg"), kGoldTurnSeconds);
 }
 
 void ChangeSkinView::Init(const ViewArgs& args) {
     BaseView::Init(args);
-    it = OutfitOf(args);
+    it = outfitreward::RowOf(args);
     CurrentLevelId = LevelOf(args);
     if (rig) rig->gameObject()->SetActive(false);
     if (!it) {

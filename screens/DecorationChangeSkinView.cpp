@@ -11,21 +11,11 @@
 #include "data/tables/DressUpItemTemplate.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/tween/TransformTweens.h"
 #include "engine/world/Sprite.h"
 #include "screens/DecorationView.h"
 #include "screens/DressSceneController.h"
+#include "screens/OutfitReward.h"
 
-namespace {
-
-const DressUpItemTemplate* OutfitOf(const ViewArgs& args) {
-    if (args.empty()) return nullptr;
-    if (auto* row = std::any_cast<const DressUpItemTemplate*>(&args[0])) return *row;
-    if (auto* row = std::any_cast<DressUpItemTemplate*>(&args[0])) return *row;
-    return nullptr;
-}
-
-}  // namespace
 
 void DecorationChangeSkinView::Awake() {
     MiniFramework::API::HideNewCrossHop();
@@ -40,15 +30,12 @@ void DecorationChangeSkinView::Awake() {
         engine::Debug::LogError("DecorationChangeSkinView: no child btns/Change");
     Common::PlaySoundEffect(kShowSound);
     UserData::Single().SendNewOutfifYK(UserData::NewOutfif::Show);
-    if (engine::Transform* goldBg = transform()->Find("goldBg"))
-        engine::DOLocalRotate(goldBg, {0, 0, 360}, kGoldTurnSeconds, engine::RotateMode::FastBeyond360)
-            .SetEase(engine::Ease::Linear)
-            .SetLoops(-1, engine::LoopType::Restart);
+    outfitreward::SpinGlow(transform()->Find("goldBg"), kGoldTurnSeconds);
 }
 
 void DecorationChangeSkinView::Init(const ViewArgs& args) {
     BaseView::Init(args);
-    it = OutfitOf(args);
+    it = outfitreward::RowOf(args);
     if (!it) {
         engine::Debug::LogError("DecorationChangeSkinView: opened without an outfit row");
         return;

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "native/ZRNative.h"
 #include "screens/GoldView.h"
+#include "screens/OutfitReward.h"
 #include "services/AdsManager.h"
 
 namespace {
@@ -78,10 +79,7 @@ void ResultViewBase::Awake() {
         const engine::Vector2 at = share->AnchoredPosition();
         share->SetAnchoredPosition({at.x, at.y - kNotchDrop});
     }
-    if (engine::Transform* goldBg = Child("goldBg"))
-        engine::DOLocalRotate(goldBg, {0, 0, 360}, kGoldTurnSeconds, engine::RotateMode::FastBeyond360)
-            .SetEase(engine::Ease::Linear)
-            .SetLoops(-1, engine::LoopType::Restart);
+    outfitreward::SpinGlow(Child("goldBg"), kGoldTurnSeconds);
 }
 
 void ResultViewBase::Update() {
