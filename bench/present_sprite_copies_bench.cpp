@@ -1,6 +1,6 @@
 // One frame's stretched sprite copies on the software renderer at the phone's full resolution: SDL's own
 // scaled copy (a stretch into a temporary and a blend, every frame) against the copies kept stretched once
-// per size (a 1:1 blend a frame).
+// per size (a 1:1 blend a frame), blended by SDL or by the cache's own blends.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -69,8 +69,10 @@ BENCHMARK(BM_SpriteCopiesStretchedEachFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteCopiesStretchedOnce(benchmark::State& state) {
     Frame f;
+    engine::SurfaceBlend surface;
+    surface.Bind(f.renderer, f.surface);
     engine::ScaledCopyCache cache;
-    cache.Bind(f.renderer);
+    cache.Bind(f.renderer, state.range(0) ? &surface : nullptr);
     for (auto _ : state) {
         for (const Sprite& s : f.sprites) {
             SDL_SetTextureAlphaMod(f.atlas, s.alpha);
@@ -80,6 +82,7 @@ void BM_SpriteCopiesStretchedOnce(benchmark::State& state) {
     }
     cache.Clear();
 }
-BENCHMARK(BM_SpriteCopiesStretchedOnce)->Unit(benchmark::kMillisecond);
+// 0: the kept copies blended by SDL; 1: blended straight into the surface.
+BENCHMARK(BM_SpriteCopiesStretchedOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

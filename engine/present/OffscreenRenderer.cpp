@@ -41,7 +41,7 @@ bool OffscreenRenderer::Render(int width, int height) {
         width_ = width;
         height_ = height;
     }
-    bool ok = scene_.Render(renderer_, width, height);
+    bool ok = scene_.Render(renderer_, width, height, surface_);
     SDL_RenderPresent(renderer_);
     return ok;
 }

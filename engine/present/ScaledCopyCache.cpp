@@ -1,10 +1,12 @@
 #include "engine/present/ScaledCopyCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/present/PixelBlend.h"
 
 namespace engine {
 
@@ -15,13 +17,15 @@ size_t ScaledCopyCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-void ScaledCopyCache::Bind(SDL_Renderer* renderer) {
-    if (renderer == renderer_) return;
-    // The old renderer took its textures along.
+void ScaledCopyCache::Bind(SDL_Renderer* renderer, const SurfaceBlend* surface) {
+    if (renderer == renderer_ && surface == surface_) return;
+    // The old renderer took its textures along; copies kept as pixels would not suit a new surface.
+    if (renderer == renderer_) Clear();
     lru_.clear();
     entries_.clear();
     bytes_ = 0;
     renderer_ = renderer;
+    surface_ = surface;
     active_ = false;
     SDL_RendererInfo info;
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
@@ -45,6 +49,18 @@ bool ScaledCopyCache::Copy(SDL_Texture* texture, uint64_t stamp, const SDL_Rect&
     if (bytes > cap_) return false;
     if (CutByClip(dst)) return false;
 
+    // The source's drawing state, as the caller set it for this copy.
+    Uint8 mod[4] = {255, 255, 255, 255};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &mod[0], &mod[1], &mod[2]);
+    SDL_GetTextureAlphaMod(texture, &mod[3]);
+    SDL_GetTextureBlendMode(texture, &blend);
+    bool plain = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
+    // Kept pixels go only into the surface, and only by the blends made here.
+    if (surface_ &&
+        (!surface_->Active() || !(blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && plain))))
+        return false;
+
     Key key{texture, src.x, src.y, src.w, src.h, dst.w, dst.h, static_cast<int>(mode)};
     auto found = entries_.find(key);
     if (found != entries_.end() && found->second->stamp != stamp) {
@@ -55,31 +71,24 @@ bool ScaledCopyCache::Copy(SDL_Texture* texture, uint64_t stamp, const SDL_Rect&
         lru_.splice(lru_.begin(), lru_, found->second);
     } else {
         while (!lru_.empty() && bytes_ + bytes > cap_) Drop(std::prev(lru_.end()));
-        std::vector<Piece> pieces;
-        SDL_Texture* made = Make(texture, src, dst.w, dst.h, pieces);
-        if (!made) return false;
-        lru_.push_front(Entry{key, stamp, made, bytes, std::move(pieces)});
+        Entry made{key, stamp, nullptr, {}, bytes, {}};
+        if (!Make(texture, src, dst.w, dst.h, made)) return false;
+        lru_.push_front(std::move(made));
         entries_[key] = lru_.begin();
         bytes_ += bytes;
         ++made_;
     }
     const Entry& entry = lru_.front();
-    SDL_Texture* copy = entry.copy;
+    if (surface_) return DrawDirect(entry, dst, blend, mod);
 
-    // The source's drawing state, as the caller set it for this copy.
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
-    SDL_SetTextureColorMod(copy, r, g, b);
-    SDL_SetTextureAlphaMod(copy, a);
+    SDL_Texture* copy = entry.copy;
+    SDL_SetTextureColorMod(copy, mod[0], mod[1], mod[2]);
+    SDL_SetTextureAlphaMod(copy, mod[3]);
     SDL_SetTextureBlendMode(copy, blend);
     if (blend != SDL_BLENDMODE_BLEND || entry.pieces.empty())
         return SDL_RenderCopy(renderer_, copy, nullptr, &dst) == 0;
     // Blending leaves what is under a clear pixel as it was, and puts an opaque one in place as it is
     // when neither colour nor alpha changes it: those blocks are skipped or copied plainly.
-    bool plain = r == 255 && g == 255 && b == 255 && a == 255;
     bool ok = true;
     for (const Piece& piece : entry.pieces) {
         if (piece.coverage == Coverage::Clear) continue;
@@ -90,6 +99,40 @@ bool ScaledCopyCache::Copy(SDL_Texture* texture, uint64_t stamp, const SDL_Rect&
     }
     SDL_SetTextureBlendMode(copy, blend);
     return ok;
+}
+
+bool ScaledCopyCache::DrawDirect(const Entry& entry, const SDL_Rect& dst, SDL_BlendMode blend,
+                                 const Uint8 mod[4]) {
+    SDL_Rect placed, shown;
+    if (!surface_->Cut(dst, placed, shown)) return true;
+
+    const bool plain = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
+    auto rows = [&](const SDL_Rect& r, auto&& row) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const Uint8* from =
+                &entry.pixels[(static_cast<size_t>(y - placed.y) * dst.w + (r.x - placed.x)) * 4];
+            row(from, surface_->At(r.x, y), static_cast<size_t>(r.w));
+        }
+    };
+    auto copyRow = [](const Uint8* from, Uint8* to, size_t n) { std::memcpy(to, from, n * 4); };
+    // No blend puts every pixel in place, clear ones too.
+    if (blend == SDL_BLENDMODE_NONE) {
+        rows(shown, copyRow);
+        return true;
+    }
+    for (const Piece& piece : entry.pieces) {
+        if (piece.coverage == Coverage::Clear) continue;
+        SDL_Rect at{placed.x + piece.rect.x, placed.y + piece.rect.y, piece.rect.w, piece.rect.h}, cut;
+        if (!SDL_IntersectRect(&at, &shown, &cut)) continue;
+        if (plain && piece.coverage == Coverage::Opaque)
+            rows(cut, copyRow);
+        else if (plain)
+            rows(cut, [](const Uint8* from, Uint8* to, size_t n) { blend::Over(from, to, n); });
+        else
+            rows(cut,
+                 [mod](const Uint8* from, Uint8* to, size_t n) { blend::OverModulated(from, to, n, mod); });
+    }
+    return true;
 }
 
 std::vector<ScaledCopyCache::Piece> ScaledCopyCache::Cover(const std::vector<Uint8>& px, int w, int h) {
@@ -140,13 +183,12 @@ bool ScaledCopyCache::CutByClip(const SDL_Rect& dst) const {
     return !within(bounds);
 }
 
-SDL_Texture* ScaledCopyCache::Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h,
-                                   std::vector<Piece>& pieces) {
+bool ScaledCopyCache::Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h, Entry& entry) {
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) {
         Debug::LogError(std::string("ScaledCopyCache: no texture of ") + std::to_string(w) + "x" +
                         std::to_string(h) + ": " + SDL_GetError());
-        return nullptr;
+        return false;
     }
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -162,19 +204,29 @@ SDL_Texture* ScaledCopyCache::Make(SDL_Texture* texture, const SDL_Rect& src, in
     bool ok =
         SDL_SetRenderTarget(renderer_, copy) == 0 && SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
     if (!ok) Debug::LogError(std::string("ScaledCopyCache: cannot stretch: ") + SDL_GetError());
-    // Which blocks are clear or opaque, read back once; without them the copy is blended whole.
+    // Which blocks are clear or opaque, read back once; without them the copy is blended whole. Blended
+    // straight into the surface, the pixels read back are the copy.
     std::vector<Uint8> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0)
-        pieces = Cover(px, w, h);
+    bool read = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0;
+    if (read) entry.pieces = Cover(px, w, h);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
     SDL_SetTextureBlendMode(texture, blend);
+    if (ok && surface_) {
+        ok = read;
+        if (!read)
+            Debug::LogError(std::string("ScaledCopyCache: cannot read a copy back: ") + SDL_GetError());
+        entry.pixels = std::move(px);
+        SDL_DestroyTexture(copy);
+        return ok;
+    }
     if (!ok) {
         SDL_DestroyTexture(copy);
-        return nullptr;
+        return false;
     }
-    return copy;
+    entry.copy = copy;
+    return true;
 }
 
 void ScaledCopyCache::Drop(List::iterator it) {

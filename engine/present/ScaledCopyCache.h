@@ -5,6 +5,8 @@
 // the renderer's own temporary would hold, so a frame only blends them 1:1 with the same colour, alpha
 // and blend mode. An entry is made again when its texture's upload stamp moves on; the least recently
 // used go first beyond a cap in bytes. Other renderers (a window's accelerated one) keep their own path.
+// Given the surface the renderer draws into, the cache keeps the stretched pixels themselves and blends
+// them straight into it (SurfaceBlend) instead of through SDL's scalar blitters.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
@@ -12,6 +14,8 @@
 #include <list>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/present/SurfaceBlend.h"
 
 namespace engine {
 
@@ -25,8 +29,12 @@ public:
     ScaledCopyCache& operator=(const ScaledCopyCache&) = delete;
 
     // The copies belong to one renderer: a new one forgets them. Only a software renderer uses them.
-    void Bind(SDL_Renderer* renderer);
+    // surface: blends straight into what that renderer draws into, bound to it (it must outlive the
+    // binding); null or unbound: the renderer blends the copies.
+    void Bind(SDL_Renderer* renderer, const SurfaceBlend* surface = nullptr);
     bool Active() const { return active_; }
+    // Whether copies are kept as pixels and blended straight into the surface.
+    bool Direct() const { return surface_ != nullptr; }
 
     // Draws src of texture into dst as SDL_RenderCopy would, with the texture's colour, alpha and blend
     // mode as they are set. stamp names the texture's pixels (it changes whenever they are uploaded
@@ -60,7 +68,8 @@ private:
     struct Entry {
         Key key;
         uint64_t stamp = 0;
-        SDL_Texture* copy = nullptr;
+        SDL_Texture* copy = nullptr;  // blended by the renderer, or
+        std::vector<Uint8> pixels;    // blended straight into the surface
         size_t bytes = 0;
         std::vector<Piece> pieces;
     };
@@ -68,10 +77,12 @@ private:
 
     static std::vector<Piece> Cover(const std::vector<Uint8>& px, int w, int h);
     bool CutByClip(const SDL_Rect& dst) const;
-    SDL_Texture* Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h, std::vector<Piece>& pieces);
+    bool Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h, Entry& entry);
+    bool DrawDirect(const Entry& entry, const SDL_Rect& dst, SDL_BlendMode blend, const Uint8 mod[4]);
     void Drop(List::iterator it);
 
     SDL_Renderer* renderer_ = nullptr;
+    const SurfaceBlend* surface_ = nullptr;
     bool active_ = false;
     size_t cap_;
     size_t bytes_ = 0;

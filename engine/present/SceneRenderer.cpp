@@ -16,6 +16,7 @@
 #include "engine/present/FontChain.h"
 #include "engine/present/OverlayContext.h"
 #include "engine/present/ScaledCopyCache.h"
+#include "engine/present/SurfaceBlend.h"
 #include "engine/present/TextLayout.h"
 #include "engine/present/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimator.h"
@@ -126,6 +127,7 @@ std::vector<Vector2> RadialFan(FillMethod method, int origin, bool clockwise, fl
 struct SceneRenderer::Impl {
     FontChain* fonts = nullptr;
     TextureCache textures;
+    SurfaceBlend surface;    // blends straight into an off-screen surface
     ScaledCopyCache scaled;  // stretched sprites for a software renderer
     CrossFadeCache crossFades;
     std::shared_ptr<Texture2D> softDot;  // particles without a sprite
@@ -157,8 +159,16 @@ struct SceneRenderer::Impl {
         crossFades.Clear();
         scaled.Clear();
         scaled.Bind(nullptr);
+        surface.Bind(nullptr, nullptr);
         textures.Clear();
         sdl = nullptr;
+    }
+
+    // A blended fill, straight into the surface when it can be.
+    void BlendFill(const SDL_FRect& rect, SDL_Color c) {
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        if (!surface.Fill(rect, c, SDL_BLENDMODE_BLEND)) SDL_RenderFillRectF(sdl, &rect);
     }
 
     SDL_FPoint ScreenToOut(Vector2 s) const { return {s.x * sx, (static_cast<float>(screenH) - s.y) * sy}; }
@@ -204,9 +214,7 @@ struct SceneRenderer::Impl {
             SDL_FRect dst{left, top, right - left, bottom - top};
             if (dst.w <= 0 || dst.h <= 0) return;
             if (!texture) {
-                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(sdl, &dst);
+                BlendFill(dst, c);
                 return;
             }
             int tw = 0, th = 0;
@@ -844,10 +852,7 @@ struct SceneRenderer::Impl {
             SDL_FPoint b = impl_.ScreenToOut({screenRect.XMax(), screenRect.YMin()});
             SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
                            std::fabs(b.y - a.y)};
-            SDL_Color c = ToSdl(color);
-            SDL_SetRenderDrawBlendMode(impl_.sdl, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(impl_.sdl, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(impl_.sdl, &rect);
+            impl_.BlendFill(rect, ToSdl(color));
         }
 
         void FillScreen(Color color) override {
@@ -896,7 +901,7 @@ void SceneRenderer::ReleaseTextures() {
     impl_->ReleaseTextures();
 }
 
-bool SceneRenderer::Render(SDL_Renderer* renderer, int width, int height) {
+bool SceneRenderer::Render(SDL_Renderer* renderer, int width, int height, SDL_Surface* surface) {
     if (!renderer || width <= 0 || height <= 0) {
         Debug::LogError("SceneRenderer: nothing to draw into (" + std::to_string(width) + "x" +
                         std::to_string(height) + ")");
@@ -909,7 +914,8 @@ bool SceneRenderer::Render(SDL_Renderer* renderer, int width, int height) {
     }
     m.sdl = renderer;
     m.textures.Bind(renderer);
-    m.scaled.Bind(renderer);
+    m.surface.Bind(renderer, surface);
+    m.scaled.Bind(renderer, m.surface.Bound() ? &m.surface : nullptr);
     m.textures.Sweep();
     ++m.frame;
     m.crossFades.Sweep(m.frame);

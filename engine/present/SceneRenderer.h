@@ -22,6 +22,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -37,8 +38,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws one frame into width x height pixels; false (logged) without a renderer or a size.
-    bool Render(SDL_Renderer* renderer, int width, int height);
+    // Draws one frame into width x height pixels; false (logged) without a renderer or a size. surface:
+    // what a software renderer made on a surface draws into, for blends done here instead of in SDL.
+    bool Render(SDL_Renderer* renderer, int width, int height, SDL_Surface* surface = nullptr);
 
     // Sorting layer names from back to front (default: just "Default"); unknown names sort as "Default".
     void SetSortingLayers(std::vector<std::string> namesBackToFront);

@@ -122,36 +122,48 @@ TEST_F(ScaledCopyTest, DrawsWhatTheRenderersOwnScaledCopyDraws) {
         {"a figure tinted", {0, 0, 24, 24}, {2, 3, 190, 150}, {90, 255, 200, 255}, SDL_BLENDMODE_BLEND, 1},
         {"a figure added", {0, 0, 24, 24}, {2, 3, 190, 150}, {255, 255, 255, 255}, SDL_BLENDMODE_ADD, 1},
     };
-    for (const CopyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Canvas plain(200, 160), cached(200, 160);
-        SDL_Texture* a = Picture(plain.renderer, 24, 24, c.seed);
-        SDL_Texture* b = Picture(cached.renderer, 24, 24, c.seed);
-        ScaledCopyCache cache;
-        cache.Bind(cached.renderer);
-        ASSERT_TRUE(cache.Active());
-        for (auto [t, r] : {std::pair{a, plain.renderer}, std::pair{b, cached.renderer}}) {
-            SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
-            SDL_SetTextureAlphaMod(t, c.mod.a);
-            SDL_SetTextureBlendMode(t, c.blend);
+    // Blended by the renderer from a kept texture, and straight into the surface from kept pixels.
+    for (bool direct : {false, true})
+        for (const CopyCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direct ? ", into the surface" : ""));
+            Canvas plain(200, 160), cached(200, 160);
+            SDL_Texture* a = Picture(plain.renderer, 24, 24, c.seed);
+            SDL_Texture* b = Picture(cached.renderer, 24, 24, c.seed);
+            engine::SurfaceBlend surface;
+            surface.Bind(cached.renderer, cached.surface);
+            ASSERT_TRUE(surface.Bound());
+            ScaledCopyCache cache;
+            cache.Bind(cached.renderer, direct ? &surface : nullptr);
+            ASSERT_TRUE(cache.Active());
+            for (auto [t, r] : {std::pair{a, plain.renderer}, std::pair{b, cached.renderer}}) {
+                SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
+                SDL_SetTextureAlphaMod(t, c.mod.a);
+                SDL_SetTextureBlendMode(t, c.blend);
+            }
+            // Twice: the second copy comes from the cache. Kept pixels go only where this file's blends
+            // match SDL's: adding and multiplying stay with the renderer.
+            bool ownBlend = c.blend == SDL_BLENDMODE_BLEND;
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_EQ(SDL_RenderCopy(plain.renderer, a, &c.src, &c.dst), 0);
+                if (direct && !ownBlend) {
+                    ASSERT_FALSE(cache.Copy(b, 1, c.src, c.dst));
+                    ASSERT_EQ(SDL_RenderCopy(cached.renderer, b, &c.src, &c.dst), 0);
+                } else {
+                    ASSERT_TRUE(cache.Copy(b, 1, c.src, c.dst));
+                }
+            }
+            EXPECT_EQ(cache.Made(), direct && !ownBlend ? 0u : 1u);
+            EXPECT_TRUE(plain.Pixels() == cached.Pixels());
+            // The texture's own state is as the caller left it.
+            Uint8 r = 0, g = 0, bl = 0, al = 0;
+            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+            SDL_GetTextureColorMod(b, &r, &g, &bl);
+            SDL_GetTextureAlphaMod(b, &al);
+            SDL_GetTextureBlendMode(b, &mode);
+            EXPECT_EQ((std::vector<int>{r, g, bl, al, mode}),
+                      (std::vector<int>{c.mod.r, c.mod.g, c.mod.b, c.mod.a, c.blend}));
+            cache.Clear();
         }
-        // Twice: the second copy comes from the cache.
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_EQ(SDL_RenderCopy(plain.renderer, a, &c.src, &c.dst), 0);
-            ASSERT_TRUE(cache.Copy(b, 1, c.src, c.dst));
-        }
-        EXPECT_EQ(cache.Made(), 1u);
-        EXPECT_TRUE(plain.Pixels() == cached.Pixels());
-        // The texture's own state is as the caller left it.
-        Uint8 r = 0, g = 0, bl = 0, al = 0;
-        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-        SDL_GetTextureColorMod(b, &r, &g, &bl);
-        SDL_GetTextureAlphaMod(b, &al);
-        SDL_GetTextureBlendMode(b, &mode);
-        EXPECT_EQ((std::vector<int>{r, g, bl, al, mode}),
-                  (std::vector<int>{c.mod.r, c.mod.g, c.mod.b, c.mod.a, c.blend}));
-        cache.Clear();
-    }
 }
 
 // Under a viewport and a clip rect, as the window's letterbox and the UI's masks set them: copies the cache
@@ -168,57 +180,66 @@ TEST_F(ScaledCopyTest, KeepsTheRenderersViewportAndClip) {
         {"cut by the viewport alone", {60, 40, 30, 30}, false},
         {"past the picture's edge", {70, 50, 40, 40}, true},
     };
-    for (bool clipped : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (clipped ? ", clipped" : ""));
-            Canvas plain(100, 80), cached(100, 80);
-            SDL_Texture* a = Picture(plain.renderer, 24, 16);
-            SDL_Texture* b = Picture(cached.renderer, 24, 16);
-            ScaledCopyCache cache;
-            cache.Bind(cached.renderer);
-            SDL_Rect view{5, 7, 80, 60}, clip{3, 2, 30, 25}, src{0, 0, 24, 16};
-            for (SDL_Renderer* r : {plain.renderer, cached.renderer}) {
-                SDL_RenderSetViewport(r, &view);
-                if (clipped) SDL_RenderSetClipRect(r, &clip);
-            }
-            ASSERT_EQ(SDL_RenderCopy(plain.renderer, a, &src, &c.dst), 0);
-            bool fromCache = cache.Copy(b, 1, src, c.dst);
-            if (!fromCache) {
-                ASSERT_EQ(SDL_RenderCopy(cached.renderer, b, &src, &c.dst), 0);
-            }
-            // Cut by nothing but the picture's edge, every copy can come from the cache.
-            EXPECT_EQ(fromCache, c.cached || (!clipped && c.dst.x + c.dst.w <= view.w));
-            EXPECT_TRUE(plain.Pixels() == cached.Pixels());
-            SDL_Rect now{0, 0, 0, 0};
-            SDL_RenderGetViewport(cached.renderer, &now);
-            EXPECT_TRUE(SDL_RectEquals(&now, &view));
-            EXPECT_EQ(SDL_RenderIsClipEnabled(cached.renderer), clipped ? SDL_TRUE : SDL_FALSE);
-            if (clipped) {
-                SDL_RenderGetClipRect(cached.renderer, &now);
-                EXPECT_TRUE(SDL_RectEquals(&now, &clip));
+    for (bool direct : {false, true})
+        for (bool clipped : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (clipped ? ", clipped" : "") +
+                             (direct ? ", into the surface" : ""));
+                Canvas plain(100, 80), cached(100, 80);
+                SDL_Texture* a = Picture(plain.renderer, 24, 16);
+                SDL_Texture* b = Picture(cached.renderer, 24, 16);
+                engine::SurfaceBlend surface;
+                surface.Bind(cached.renderer, cached.surface);
+                ScaledCopyCache cache;
+                cache.Bind(cached.renderer, direct ? &surface : nullptr);
+                SDL_Rect view{5, 7, 80, 60}, clip{3, 2, 30, 25}, src{0, 0, 24, 16};
+                for (SDL_Renderer* r : {plain.renderer, cached.renderer}) {
+                    SDL_RenderSetViewport(r, &view);
+                    if (clipped) SDL_RenderSetClipRect(r, &clip);
+                }
+                ASSERT_EQ(SDL_RenderCopy(plain.renderer, a, &src, &c.dst), 0);
+                bool fromCache = cache.Copy(b, 1, src, c.dst);
+                if (!fromCache) {
+                    ASSERT_EQ(SDL_RenderCopy(cached.renderer, b, &src, &c.dst), 0);
+                }
+                // Cut by nothing but the picture's edge, every copy can come from the cache.
+                EXPECT_EQ(fromCache, c.cached || (!clipped && c.dst.x + c.dst.w <= view.w));
+                EXPECT_TRUE(plain.Pixels() == cached.Pixels());
+                SDL_Rect now{0, 0, 0, 0};
+                SDL_RenderGetViewport(cached.renderer, &now);
+                EXPECT_TRUE(SDL_RectEquals(&now, &view));
+                EXPECT_EQ(SDL_RenderIsClipEnabled(cached.renderer), clipped ? SDL_TRUE : SDL_FALSE);
+                if (clipped) {
+                    SDL_RenderGetClipRect(cached.renderer, &now);
+                    EXPECT_TRUE(SDL_RectEquals(&now, &clip));
+                }
             }
         }
-    }
 }
 
 TEST_F(ScaledCopyTest, NewPixelsAreStretchedAgain) {
-    Canvas one(60, 40), other(60, 40);
-    SDL_Texture* t = Picture(one.renderer, 8, 8, 0);
-    SDL_Texture* old = Picture(other.renderer, 8, 8, 0);
-    SDL_Texture* fresh = Picture(other.renderer, 8, 8, 99);
-    ScaledCopyCache cache;
-    cache.Bind(one.renderer);
-    SDL_Rect src{0, 0, 8, 8}, dst{4, 4, 30, 30};
-    ASSERT_TRUE(cache.Copy(t, 1, src, dst));
-    // The same texture given other pixels, as a re-upload does: a new stamp.
-    std::vector<Uint8> px = PicturePixels(8, 8, 99);
-    SDL_UpdateTexture(t, nullptr, px.data(), 32);
-    ASSERT_TRUE(cache.Copy(t, 2, src, dst));
-    EXPECT_EQ(cache.Made(), 2u);
-    EXPECT_EQ(cache.Size(), 1u);
-    ASSERT_EQ(SDL_RenderCopy(other.renderer, old, &src, &dst), 0);
-    ASSERT_EQ(SDL_RenderCopy(other.renderer, fresh, &src, &dst), 0);
-    EXPECT_TRUE(one.Pixels() == other.Pixels());
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "into the surface" : "by the renderer");
+        Canvas one(60, 40), other(60, 40);
+        SDL_Texture* t = Picture(one.renderer, 8, 8, 0);
+        SDL_Texture* old = Picture(other.renderer, 8, 8, 0);
+        SDL_Texture* fresh = Picture(other.renderer, 8, 8, 99);
+        engine::SurfaceBlend surface;
+        surface.Bind(one.renderer, one.surface);
+        ScaledCopyCache cache;
+        cache.Bind(one.renderer, direct ? &surface : nullptr);
+        SDL_Rect src{0, 0, 8, 8}, dst{4, 4, 30, 30};
+        ASSERT_TRUE(cache.Copy(t, 1, src, dst));
+        // The same texture given other pixels, as a re-upload does: a new stamp.
+        std::vector<Uint8> px = PicturePixels(8, 8, 99);
+        SDL_UpdateTexture(t, nullptr, px.data(), 32);
+        ASSERT_TRUE(cache.Copy(t, 2, src, dst));
+        EXPECT_EQ(cache.Made(), 2u);
+        EXPECT_EQ(cache.Size(), 1u);
+        ASSERT_EQ(SDL_RenderCopy(other.renderer, old, &src, &dst), 0);
+        ASSERT_EQ(SDL_RenderCopy(other.renderer, fresh, &src, &dst), 0);
+        EXPECT_TRUE(one.Pixels() == other.Pixels());
+    }
 }
 
 TEST_F(ScaledCopyTest, StaysWithinItsCapInBytes) {
@@ -259,6 +280,43 @@ TEST_F(ScaledCopyTest, LeavesOtherCopiesToTheRenderer) {
     EXPECT_EQ(cache.Size(), 0u);
     cache.Bind(nullptr);
     EXPECT_FALSE(cache.Active());
+    // Kept pixels go only into the surface: not while the renderer draws into a texture.
+    SDL_RenderSetScale(canvas.renderer, 1, 1);
+    engine::SurfaceBlend surface;
+    surface.Bind(canvas.renderer, canvas.surface);
+    cache.Bind(canvas.renderer, &surface);
+    SDL_Texture* target =
+        SDL_CreateTexture(canvas.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 20, 20);
+    SDL_SetRenderTarget(canvas.renderer, target);
+    EXPECT_FALSE(cache.Copy(t, 1, src, {0, 0, 16, 16})) << "a target texture";
+    SDL_SetRenderTarget(canvas.renderer, nullptr);
+    EXPECT_TRUE(cache.Copy(t, 1, src, {0, 0, 16, 16}));
+    SDL_DestroyTexture(target);
+}
+
+// Kept pixels blended into the surface land over what the renderer still had queued, and under what it
+// draws next.
+TEST_F(ScaledCopyTest, KeepsTheOrderOfDrawsInTheSurface) {
+    Canvas plain(80, 60), cached(80, 60);
+    SDL_Texture* a = Picture(plain.renderer, 16, 16, 1);
+    SDL_Texture* b = Picture(cached.renderer, 16, 16, 1);
+    engine::SurfaceBlend surface;
+    surface.Bind(cached.renderer, cached.surface);
+    ScaledCopyCache cache;
+    cache.Bind(cached.renderer, &surface);
+    const SDL_Rect under{0, 0, 50, 40}, src{0, 0, 16, 16}, dst{5, 5, 60, 45}, over{30, 20, 50, 40};
+    for (auto [r, t] : {std::pair{plain.renderer, a}, std::pair{cached.renderer, b}}) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 250, 10, 10, 200);
+        SDL_RenderFillRect(r, &under);
+        if (r == plain.renderer)
+            ASSERT_EQ(SDL_RenderCopy(r, t, &src, &dst), 0);
+        else
+            ASSERT_TRUE(cache.Copy(t, 1, src, dst));
+        SDL_SetRenderDrawColor(r, 0, 0, 255, 90);
+        SDL_RenderFillRect(r, &over);
+    }
+    EXPECT_TRUE(plain.Pixels() == cached.Pixels());
 }
 
 }  // namespace
