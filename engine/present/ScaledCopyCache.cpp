@@ -107,30 +107,42 @@ bool ScaledCopyCache::DrawDirect(const Entry& entry, const SDL_Rect& dst, SDL_Bl
     if (!surface_->Cut(dst, placed, shown)) return true;
 
     const bool plain = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
-    auto rows = [&](const SDL_Rect& r, auto&& row) {
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            const Uint8* from =
-                &entry.pixels[(static_cast<size_t>(y - placed.y) * dst.w + (r.x - placed.x)) * 4];
-            row(from, surface_->At(r.x, y), static_cast<size_t>(r.w));
-        }
-    };
-    auto copyRow = [](const Uint8* from, Uint8* to, size_t n) { std::memcpy(to, from, n * 4); };
     // No blend puts every pixel in place, clear ones too.
     if (blend == SDL_BLENDMODE_NONE) {
-        rows(shown, copyRow);
+        for (int y = shown.y; y < shown.y + shown.h; ++y)
+            std::memcpy(surface_->At(shown.x, y),
+                        &entry.pixels[(static_cast<size_t>(y - placed.y) * dst.w + (shown.x - placed.x)) * 4],
+                        static_cast<size_t>(shown.w) * 4);
         return true;
     }
-    for (const Piece& piece : entry.pieces) {
-        if (piece.coverage == Coverage::Clear) continue;
-        SDL_Rect at{placed.x + piece.rect.x, placed.y + piece.rect.y, piece.rect.w, piece.rect.h}, cut;
-        if (!SDL_IntersectRect(&at, &shown, &cut)) continue;
-        if (plain && piece.coverage == Coverage::Opaque)
-            rows(cut, copyRow);
-        else if (plain)
-            rows(cut, [](const Uint8* from, Uint8* to, size_t n) { blend::Over(from, to, n); });
-        else
-            rows(cut,
-                 [mod](const Uint8* from, Uint8* to, size_t n) { blend::OverModulated(from, to, n, mod); });
+    // Row by row through each band of blocks, so memory is read in order; clear blocks are skipped and
+    // the blocks between them blended in one run (the blends take opaque pixels at a copy's speed).
+    const std::vector<Piece>& pieces = entry.pieces;
+    for (size_t band = 0; band < pieces.size();) {
+        size_t end = band;
+        while (end < pieces.size() && pieces[end].rect.y == pieces[band].rect.y) ++end;
+        int top = std::max(shown.y, placed.y + pieces[band].rect.y);
+        int bottom = std::min(shown.y + shown.h, placed.y + pieces[band].rect.y + pieces[band].rect.h);
+        for (int y = top; y < bottom; ++y) {
+            const Uint8* row = &entry.pixels[static_cast<size_t>(y - placed.y) * dst.w * 4];
+            for (size_t i = band; i < end; ++i) {
+                if (pieces[i].coverage == Coverage::Clear) continue;
+                size_t last = i;
+                while (last + 1 < end && pieces[last + 1].coverage != Coverage::Clear) ++last;
+                int left = std::max(shown.x, placed.x + pieces[i].rect.x);
+                int right = std::min(shown.x + shown.w, placed.x + pieces[last].rect.x + pieces[last].rect.w);
+                if (left < right) {
+                    const Uint8* from = row + static_cast<size_t>(left - placed.x) * 4;
+                    size_t n = static_cast<size_t>(right - left);
+                    if (plain)
+                        blend::Over(from, surface_->At(left, y), n);
+                    else
+                        blend::OverModulated(from, surface_->At(left, y), n, mod);
+                }
+                i = last;
+            }
+        }
+        band = end;
     }
     return true;
 }
@@ -142,13 +154,22 @@ std::vector<ScaledCopyCache::Piece> ScaledCopyCache::Cover(const std::vector<Uin
         int bh = std::min(kBlock, h - by);
         for (int bx = 0; bx < w; bx += kBlock) {
             int bw = std::min(kBlock, w - bx);
+            // Every pixel's bits and-ed and or-ed together, a row at a time (which vectorises): the
+            // alpha byte of the one is 255 when all are opaque, of the other 0 when all are clear.
+            constexpr int kAlphaShift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 24 : 0;
+            Uint32 all = 0xFFFFFFFFu, any = 0;
             bool clear = true, opaque = true;
-            for (int y = by; y < by + bh && (clear || opaque); ++y)
-                for (int x = bx; x < bx + bw; ++x) {
-                    Uint8 alpha = px[(static_cast<size_t>(y) * w + x) * 4 + 3];
-                    clear = clear && alpha == 0;
-                    opaque = opaque && alpha == 255;
+            for (int y = by; y < by + bh && (clear || opaque); ++y) {
+                const Uint8* row = &px[(static_cast<size_t>(y) * w + bx) * 4];
+                for (int x = 0; x < bw; ++x) {
+                    Uint32 p;
+                    std::memcpy(&p, row + 4 * x, 4);
+                    all &= p;
+                    any |= p;
                 }
+                clear = ((any >> kAlphaShift) & 0xFF) == 0;
+                opaque = ((all >> kAlphaShift) & 0xFF) == 0xFF;
+            }
             Coverage c = clear ? Coverage::Clear : opaque ? Coverage::Opaque : Coverage::Mixed;
             if (!pieces.empty() && pieces.back().coverage == c && pieces.back().rect.y == by &&
                 pieces.back().rect.x + pieces.back().rect.w == bx)

@@ -95,6 +95,8 @@ TEST_F(ScaledCopyTest, DrawsWhatTheRenderersOwnScaledCopyDraws) {
         {"tinted and faded", {0, 0, 24, 16}, {10, 12, 50, 50}, {200, 90, 30, 120}, SDL_BLENDMODE_BLEND},
         {"added", {0, 0, 24, 16}, {10, 12, 37, 29}, {255, 128, 255, 200}, SDL_BLENDMODE_ADD},
         {"multiplied", {0, 0, 24, 16}, {10, 12, 37, 29}, {255, 255, 255, 255}, SDL_BLENDMODE_MOD},
+        {"unblended", {0, 0, 24, 16}, {-5, 12, 37, 29}, {255, 255, 255, 255}, SDL_BLENDMODE_NONE},
+        {"unblended and tinted", {0, 0, 24, 16}, {10, 12, 37, 29}, {255, 128, 255, 200}, SDL_BLENDMODE_NONE},
         {"over the left and top edges",
          {0, 0, 24, 16},
          {-13, -9, 50, 40},
@@ -142,7 +144,8 @@ TEST_F(ScaledCopyTest, DrawsWhatTheRenderersOwnScaledCopyDraws) {
             }
             // Twice: the second copy comes from the cache. Kept pixels go only where this file's blends
             // match SDL's: adding and multiplying stay with the renderer.
-            bool ownBlend = c.blend == SDL_BLENDMODE_BLEND;
+            bool plainMod = c.mod.r == 255 && c.mod.g == 255 && c.mod.b == 255 && c.mod.a == 255;
+        bool ownBlend = c.blend == SDL_BLENDMODE_BLEND || (c.blend == SDL_BLENDMODE_NONE && plainMod);
             for (int i = 0; i < 2; ++i) {
                 ASSERT_EQ(SDL_RenderCopy(plain.renderer, a, &c.src, &c.dst), 0);
                 if (direct && !ownBlend) {
