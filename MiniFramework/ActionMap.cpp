@@ -127,27 +127,26 @@ void ActionMap::Awake() {
     Ins = this;
 }
 
-bool ActionMap::Load(std::string_view script) {
+ActionMap* ActionMap::ClearedForLoad() {
     ActionMap* self = Ins.Get();
     if (!self) {
         engine::Debug::LogError("ActionMap: no level runner in this scene; the level cannot load");
-        return false;
+        return nullptr;
     }
     self->actionDic.clear();
     // A script without its own entry must not start at the previous level's.
     self->begin.reset();
-    return self->CreateByJson(script);
+    return self;
+}
+
+bool ActionMap::Load(std::string_view script) {
+    ActionMap* self = ClearedForLoad();
+    return self && self->CreateByJson(script);
 }
 
 bool ActionMap::Load(const MiniFramework::LevelScript::LevelSource& level) {
-    ActionMap* self = Ins.Get();
-    if (!self) {
-        engine::Debug::LogError("ActionMap: no level runner in this scene; the level cannot load");
-        return false;
-    }
-    self->actionDic.clear();
-    self->begin.reset();
-    return self->CreateByLevel(MiniFramework::LevelScript::ReadLevel(level));
+    ActionMap* self = ClearedForLoad();
+    return self && self->CreateByLevel(MiniFramework::LevelScript::ReadLevel(level));
 }
 
 bool ActionMap::CreateByJson(std::string_view script) {

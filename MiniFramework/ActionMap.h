@@ -76,4 +76,8 @@ public:
 
     void Awake() override;
     void Fields(engine::FieldVisitor&) {}
+
+private:
+    // The scene's runner with the last level's nodes cleared; null (logged) without one.
+    static ActionMap* ClearedForLoad();
 };
