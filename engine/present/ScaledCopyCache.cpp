@@ -185,7 +185,7 @@ bool ScaledCopyCache::CutByClip(const SDL_Rect& dst) const {
     // The renderer stretches a copy that reaches past its picture's edges whole and cuts it afterwards,
     // as here; one inside the picture but cut by the viewport or clip rect is stretched from a source
     // rect cut to match, which samples a little apart. Those keep the renderer's way.
-    SDL_Rect view{0, 0, 0, 0}, clip{0, 0, 0, 0};
+    SDL_Rect view{0, 0, 0, 0}, bounds;
     int outW = 0, outH = 0;
     SDL_RenderGetViewport(renderer_, &view);
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return true;
@@ -195,13 +195,7 @@ bool ScaledCopyCache::CutByClip(const SDL_Rect& dst) const {
                placed.y + placed.h <= r.y + r.h;
     };
     if (!within(SDL_Rect{0, 0, outW, outH})) return false;
-    SDL_Rect bounds = view;
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_RenderGetClipRect(renderer_, &clip);
-        SDL_Rect placedClip{clip.x + view.x, clip.y + view.y, clip.w, clip.h};
-        if (!SDL_IntersectRect(&placedClip, &view, &bounds)) return true;
-    }
-    return !within(bounds);
+    return !SurfaceBlend::DrawBounds(renderer_, outW, outH, bounds) || !within(bounds);
 }
 
 bool ScaledCopyCache::Make(SDL_Texture* texture, const SDL_Rect& src, int w, int h, Entry& entry) {

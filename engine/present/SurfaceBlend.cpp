@@ -30,18 +30,25 @@ bool SurfaceBlend::Active() const {
     return surface_ && SDL_GetRenderTarget(renderer_) == nullptr;
 }
 
-bool SurfaceBlend::Cut(const SDL_Rect& dst, SDL_Rect& placed, SDL_Rect& shown) const {
-    SDL_RenderFlush(renderer_);
+bool SurfaceBlend::DrawBounds(SDL_Renderer* renderer, int width, int height, SDL_Rect& bounds) {
     SDL_Rect view{0, 0, 0, 0};
-    SDL_RenderGetViewport(renderer_, &view);
-    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    SDL_RenderGetViewport(renderer, &view);
+    bounds = SDL_Rect{0, 0, width, height};
     if (!SDL_IntersectRect(&bounds, &view, &bounds)) return false;
-    if (SDL_RenderIsClipEnabled(renderer_)) {
+    if (SDL_RenderIsClipEnabled(renderer)) {
         SDL_Rect clip{0, 0, 0, 0};
-        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_RenderGetClipRect(renderer, &clip);
         SDL_Rect placedClip{clip.x + view.x, clip.y + view.y, clip.w, clip.h};
         if (!SDL_IntersectRect(&placedClip, &bounds, &bounds)) return false;
     }
+    return true;
+}
+
+bool SurfaceBlend::Cut(const SDL_Rect& dst, SDL_Rect& placed, SDL_Rect& shown) const {
+    SDL_RenderFlush(renderer_);
+    SDL_Rect view{0, 0, 0, 0}, bounds;
+    SDL_RenderGetViewport(renderer_, &view);
+    if (!DrawBounds(renderer_, surface_->w, surface_->h, bounds)) return false;
     placed = SDL_Rect{dst.x + view.x, dst.y + view.y, dst.w, dst.h};
     return SDL_IntersectRect(&placed, &bounds, &shown) == SDL_TRUE;
 }

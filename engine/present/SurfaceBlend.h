@@ -16,6 +16,10 @@ public:
     // Whether draws can go straight into the surface now (none while a target texture is set).
     bool Active() const;
 
+    // What the renderer's draws may change in a picture of width x height: the picture cut to the
+    // viewport and to the clip rect within it. False when that is nothing.
+    static bool DrawBounds(SDL_Renderer* renderer, int width, int height, SDL_Rect& bounds);
+
     // The part of dst (in the viewport's coordinates) the renderer would change, in surface pixels: placed
     // is the whole of dst, shown what is left inside the viewport, clip rect and surface. False when
     // nothing shows. Runs the renderer's queued draws first, so the caller may write the pixels.
