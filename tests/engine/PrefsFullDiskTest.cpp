@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/EngineFixture.h"
+#include "support/StoredPrefs.h"
 
 namespace engine {
 namespace {
@@ -215,21 +216,6 @@ TEST_F(PrefsFullDiskTest, WithTheLogOffTheFullDiskIsToldOnStandardError) {
 }
 
 // The real file on a disk that fills up: a child process whose files may not grow past a size.
-std::optional<long long> FileInt(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    std::optional<long long> out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) out = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return out;
-}
-
 std::string FileCheck(const std::string& path) {
     sqlite3* db = nullptr;
     std::string result = "unopened";
@@ -301,9 +287,10 @@ TEST_F(PrefsFileLimitTest, AFullDiskKeepsTheOlderFileAndStoresEverythingOnceTher
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << "the child ended early with " << WEXITSTATUS(status);
     EXPECT_EQ(FileCheck(path_), "ok");
-    EXPECT_EQ(FileInt(path_, "coins"), 10) << "the older value stays while the whole set does not fit";
-    EXPECT_EQ(FileInt(path_, "outfit"), 1);
-    EXPECT_FALSE(FileInt(path_, "outfits").has_value());
+    EXPECT_EQ(enginetest::StoredInt(path_, "coins"), 10)
+        << "the older value stays while the whole set does not fit";
+    EXPECT_EQ(enginetest::StoredInt(path_, "outfit"), 1);
+    EXPECT_FALSE(enginetest::StoredInt(path_, "outfits").has_value());
     kill(child, SIGCONT);
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));

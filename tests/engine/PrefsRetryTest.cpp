@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/EngineFixture.h"
+#include "support/StoredPrefs.h"
 
 namespace engine {
 namespace {
@@ -31,22 +32,6 @@ bool RunSql(const std::string& path, const char* sql) {
     bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK && RunSql(db, sql);
     sqlite3_close(db);
     return ok;
-}
-
-// The integer the file itself holds for a key, read beside the store; none when it holds no such row.
-std::optional<long long> StoredInt(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::optional<long long> out;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) out = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return out;
 }
 
 // The game's engine with its store in a file of a fresh folder.
@@ -135,7 +120,7 @@ TEST_P(PrefsRetryCaseTest, RefusedChangesStayReadableAndLandOnceTheFileTakesThem
     EXPECT_EQ(PlayerPrefs::GetString("b"), "bee");
     EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
     EXPECT_EQ(PlayerPrefs::GetInt("old"), 5);
-    EXPECT_FALSE(StoredInt(path_, "a").has_value()) << "the file did not take it";
+    EXPECT_FALSE(enginetest::StoredInt(path_, "a").has_value()) << "the file did not take it";
 
     Allow();
     switch (c.retry) {
@@ -148,9 +133,9 @@ TEST_P(PrefsRetryCaseTest, RefusedChangesStayReadableAndLandOnceTheFileTakesThem
         case Retry::Frames:
             // Tried again from the frame loop, at most once a second: not at once.
             Frames(10);
-            EXPECT_FALSE(StoredInt(path_, "a").has_value()) << "tried again within the second";
+            EXPECT_FALSE(enginetest::StoredInt(path_, "a").has_value()) << "tried again within the second";
             Frames(30);
-            EXPECT_EQ(StoredInt(path_, "a"), 2) << "tried again after a second of frames";
+            EXPECT_EQ(enginetest::StoredInt(path_, "a"), 2) << "tried again after a second of frames";
             break;
         case Retry::Shutdown:
             Engine::Shutdown();
@@ -190,7 +175,7 @@ TEST_F(PrefsRetryTest, ADeleteAllWhileRefusedKeepsItsPlaceAmongTheChanges) {
     PlayerPrefs::SetInt("after", 2);
     PlayerPrefs::DeleteKey("never");
     EXPECT_FALSE(PlayerPrefs::Save()) << "the file still refuses";
-    EXPECT_EQ(StoredInt(path_, "old"), 1);
+    EXPECT_EQ(enginetest::StoredInt(path_, "old"), 1);
     Allow();
     EXPECT_TRUE(PlayerPrefs::Save());
     Reopen();
@@ -216,7 +201,7 @@ TEST_F(PrefsRetryTest, WithTheLogOffRefusalRecoveryAndLossAreReported) {
     Frames(45);
     out = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("takes changes again"), std::string::npos) << out;
-    EXPECT_EQ(StoredInt(path_, "b"), 2);
+    EXPECT_EQ(enginetest::StoredInt(path_, "b"), 2);
 
     Drop();
     PlayerPrefs::SetInt("c", 3);

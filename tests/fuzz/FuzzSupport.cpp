@@ -1,6 +1,10 @@
 #include "FuzzSupport.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -21,6 +25,25 @@ void StartEngine() {
     engine::Engine::Init(options);
     // Init may set the log up again; the run stays quiet either way.
     Quiet();
+}
+
+std::filesystem::path TempFolder(const std::string& prefix) {
+    // Never destroyed, so the exit handler can still read it.
+    static auto* made = new std::vector<std::filesystem::path>();
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    if (made->empty())
+        std::atexit([] {
+            std::error_code error;
+            for (const auto& folder : *made) std::filesystem::remove_all(folder, error);
+        });
+    made->push_back(pattern);
+    return made->back();
+}
+
+void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace fuzz

@@ -3,6 +3,7 @@
 // need one running (resources, templates, the preference store).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,5 +21,11 @@ inline std::span<const uint8_t> Bytes(const uint8_t* data, size_t size) {
 void Quiet();
 // Starts the engine once for the whole run (prefs in memory, headless), quiet.
 void StartEngine();
+
+// A fresh folder for the run's files under the temporary folder, removed with all it holds at exit; the
+// run stops when it cannot be made.
+std::filesystem::path TempFolder(const std::string& prefix);
+// The input written as the whole of a file.
+void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size);
 
 }  // namespace fuzz

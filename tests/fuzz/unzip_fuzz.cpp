@@ -1,10 +1,6 @@
 // Unzip: the bytes written as an archive and extracted into a fresh folder with low caps. Nothing may
 // land outside that folder, and nothing past the caps may stay written.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -31,13 +27,7 @@ uint64_t TreeBytes(const fs::path& dir, uint64_t& files) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
-    std::string pattern = (fs::temp_directory_path() / "snoopwell-unzip-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    g_root = pattern;
-    std::atexit([] {
-        std::error_code error;
-        fs::remove_all(g_root, error);
-    });
+    g_root = fuzz::TempFolder("snoopwell-unzip-fuzz");
     return 0;
 }
 
@@ -48,10 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code error;
     fs::remove_all(g_root / "out", error);
     fs::create_directories(dest, error);
-    {
-        std::ofstream out(archive, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz::WriteFile(archive, data, size);
     ZipHelper::UnzipLimits limits;
     limits.maxEntryBytes = 1 << 20;
     limits.maxTotalBytes = 2 << 20;

@@ -31,8 +31,7 @@
 namespace {
 
 using engine::Color32;
-using screenprobe::InLanguage;
-using screenprobe::kLanguages;
+using screenprobe::InEveryLanguage;
 using screenprobe::On;
 using screenprobe::Shot;
 
@@ -144,21 +143,6 @@ TEST_F(FurnitureRewardFlow, ACarThatCompletesAFloorEndsWithItsOutfitAndOpensTheN
     engine::Transform* floor2 = DressSceneController::Instanse()->Floor(2);
     ASSERT_NE(floor2, nullptr);
     EXPECT_FALSE(floor2->Find("DoorNode/LockNode")->gameObject()->ActiveSelf());
-}
-
-// Each shown text in each language, and the probes of the screen's parts in each picture.
-template <class Probe>
-void InEveryLanguage(engine::GameObject* root, const char* name, size_t texts, Probe probe) {
-    for (const char* language : kLanguages) {
-        SCOPED_TRACE(language);
-        const std::vector<engine::Text*> shown = InLanguage(root, language);
-        engine::Engine::RunFrames(1, 1.0f / 30);
-        Shot shot(std::string(name) + "-" + language);
-        ASSERT_TRUE(shot.Draw());
-        EXPECT_EQ(shown.size(), texts);
-        screenprobe::ExpectReadable(shot, shown);
-        probe(shot);
-    }
 }
 
 TEST_F(FurnitureRewardFlow, TheCarAndTheOutfitRewardReadInEveryLanguage) {

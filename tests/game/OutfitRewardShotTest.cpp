@@ -26,13 +26,14 @@
 namespace {
 
 using engine::Color32;
-using screenprobe::InLanguage;
-using screenprobe::kLanguages;
+using screenprobe::InEveryLanguage;
 using screenprobe::On;
 using screenprobe::Shot;
 
 constexpr Color32 kBrickRed(184, 73, 47, 255);
 constexpr Color32 kCardCream(250, 236, 204, 255);
+// The pictures written for a person to look at.
+const std::initializer_list<std::string_view> kKept = {"english", "japanese"};
 
 class OutfitRewardShot : public gametest::GameTest {
 protected:
@@ -45,24 +46,21 @@ protected:
         ASSERT_TRUE(ReachChoice(1)) << ErrorText();
         Seconds(1);
     }
-    // Each shown text in each language; the pictures named in `keep` are written for a person to look at.
-    template <class Probe>
-    void InEveryLanguage(engine::GameObject* root, const char* name, size_t texts, Probe probe) {
-        for (const char* language : kLanguages) {
-            SCOPED_TRACE(language);
-            const std::vector<engine::Text*> shown = InLanguage(root, language);
-            Frames(1);
-            Shot shot(std::string(name) + "-" + language);
-            ASSERT_TRUE(shot.Draw());
-            EXPECT_EQ(shown.size(), texts);
-            screenprobe::ExpectReadable(shot, shown);
-            probe(shot);
-            if (std::string(language) == "english" || std::string(language) == "japanese") shot.Save();
-        }
-    }
-    // How much of the box is neither the card's cream nor the dimmed level: the outfit's picture.
-    static float Drawn(const Shot& shot, const engine::Rect& box) {
-        return 1.0f - shot.Share(box, kCardCream, 24);
+    // The outfit's picture on the card (what is neither the card's cream nor the dimmed level), and the
+    // brick red of the button below it, in every language.
+    static void ExpectOutfitAndButton(engine::GameObject* root, const char* name, size_t texts,
+                                      const char* picture) {
+        InEveryLanguage(
+            root, name, texts,
+            [root, picture](Shot& shot) {
+                const engine::Rect card = screenprobe::Part(On(root, "item"), 0.3f, 0.3f, 0.7f, 0.7f);
+                EXPECT_GT(1.0f - shot.Share(card, kCardCream, 24), 0.3f) << picture << " " << shot.Save();
+                const engine::Rect button = On(root, "btns/Change");
+                EXPECT_GT(shot.Share(screenprobe::Part(button, 0.02f, 0.4f, 0.05f, 0.6f), kBrickRed, 16),
+                          0.8f)
+                    << shot.Save();
+            },
+            kKept);
     }
 };
 
@@ -71,15 +69,8 @@ TEST_F(OutfitRewardShot, TheStoryOfferShowsTheOutfitsFigureTakeAndDecline) {
     auto* view = UIManager::OpenWindow<ChangeSkinView>(-1, {DressUpItemTemplate::Tem(6), 1003});
     ASSERT_NE(view, nullptr);
     Seconds(1);
-    engine::GameObject* root = view->gameObject();
     // Title, subtitle, take it and decline.
-    InEveryLanguage(root, "outfit-offer", 4u, [root](Shot& shot) {
-        const engine::Rect figure = screenprobe::Part(On(root, "item"), 0.3f, 0.3f, 0.7f, 0.7f);
-        EXPECT_GT(Drawn(shot, figure), 0.3f) << "the outfit's drawing " << shot.Save();
-        const engine::Rect take = On(root, "btns/Change");
-        EXPECT_GT(shot.Share(screenprobe::Part(take, 0.02f, 0.4f, 0.05f, 0.6f), kBrickRed, 16), 0.8f)
-            << shot.Save();
-    });
+    ExpectOutfitAndButton(view->gameObject(), "outfit-offer", 4u, "the outfit's drawing");
 }
 
 TEST_F(OutfitRewardShot, TheSideStoryRewardShowsTheOutfitsCard) {
@@ -87,15 +78,8 @@ TEST_F(OutfitRewardShot, TheSideStoryRewardShowsTheOutfitsCard) {
     auto* view = UIManager::OpenWindow<ChangeSkinBranchView>(-1, {DressUpItemTemplate::Tem(18)});
     ASSERT_NE(view, nullptr);
     Seconds(1);
-    engine::GameObject* root = view->gameObject();
     // Title, subtitle and continue.
-    InEveryLanguage(root, "outfit-won", 3u, [root](Shot& shot) {
-        const engine::Rect icon = screenprobe::Part(On(root, "item"), 0.3f, 0.3f, 0.7f, 0.7f);
-        EXPECT_GT(Drawn(shot, icon), 0.3f) << "the outfit's icon " << shot.Save();
-        const engine::Rect go = On(root, "btns/Change");
-        EXPECT_GT(shot.Share(screenprobe::Part(go, 0.02f, 0.4f, 0.05f, 0.6f), kBrickRed, 16), 0.8f)
-            << shot.Save();
-    });
+    ExpectOutfitAndButton(view->gameObject(), "outfit-won", 3u, "the outfit's icon");
 }
 
 TEST_F(OutfitRewardShot, TheHomeFloorsResidentWearsTheOutfitPutOn) {

@@ -4,10 +4,13 @@
 // (1:1 for the same colour, 21:1 for black on white; 4.5:1 is the usual floor for body text).
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/present/OffscreenRenderer.h"
@@ -78,6 +81,26 @@ engine::Rect On(engine::GameObject* root, const char* path);
 
 // Each of the texts can be read in the picture; a failure names the text and saves the picture.
 void ExpectReadable(Shot& shot, const std::vector<engine::Text*>& texts);
+
+// The screen under root in each language of the table: its texts written in the language and laid out
+// (one frame), the picture drawn, `texts` texts shown and each readable, then probe(shot). The pictures
+// of the languages in `keep` are saved for a person to look at.
+template <class Probe>
+void InEveryLanguage(engine::GameObject* root, const std::string& name, size_t texts, Probe probe,
+                     std::initializer_list<std::string_view> keep = {}) {
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        const std::vector<engine::Text*> shown = InLanguage(root, language);
+        engine::Engine::RunFrames(1);
+        Shot shot(name + "-" + language);
+        ASSERT_TRUE(shot.Draw());
+        EXPECT_EQ(shown.size(), texts);
+        ExpectReadable(shot, shown);
+        probe(shot);
+        for (std::string_view kept : keep)
+            if (kept == language) shot.Save();
+    }
+}
 
 std::string Describe(engine::Color32 c);
 std::string Describe(const engine::Rect& r);

@@ -22,8 +22,7 @@
 namespace {
 
 using engine::Color32;
-using screenprobe::InLanguage;
-using screenprobe::kLanguages;
+using screenprobe::InEveryLanguage;
 using screenprobe::On;
 using screenprobe::ScreenRect;
 using screenprobe::Shot;
@@ -49,20 +48,6 @@ protected:
         // Past an outfit reward's second and the buttons' 2.5 s.
         Seconds(4);
         return view;
-    }
-    // Each shown text in each language, and the probes of the screen's parts in each picture.
-    template <class Probe>
-    void InEveryLanguage(engine::GameObject* root, const char* name, size_t texts, Probe probe) {
-        for (const char* language : kLanguages) {
-            SCOPED_TRACE(language);
-            const std::vector<engine::Text*> shown = InLanguage(root, language);
-            Frames(1);
-            Shot shot(std::string(name) + "-" + language);
-            ASSERT_TRUE(shot.Draw());
-            EXPECT_EQ(shown.size(), texts);
-            screenprobe::ExpectReadable(shot, shown);
-            probe(shot);
-        }
     }
 };
 

@@ -238,14 +238,7 @@ TEST_F(ChangeFurnitureViewTest, AWatchedVideoGrantsThePieceAndHandsItToTheHomeSc
 }
 
 TEST_F(ChangeFurnitureViewTest, AVideoNotWatchedThroughGrantsNothingAndTheOfferStays) {
-    struct Case {
-        const char* name;
-        std::vector<int> replies;
-        bool ready;
-        const char* toast;
-    };
-    for (const Case& c :
-         {Case{"closed early", kClosedEarly, true, "10026"}, Case{"none ready", {}, false, "10014"}}) {
+    for (const screenstest::UnpaidVideo& c : screenstest::kUnpaidVideos) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();

@@ -123,14 +123,7 @@ TEST_F(ChangeSkinViewTest, AWatchedVideoGrantsAndWearsTheOutfitThenLeadsOnByTheL
 }
 
 TEST_F(ChangeSkinViewTest, AVideoClosedEarlyOrMissingKeepsTheOfferOpenAndTheOutfitLocked) {
-    struct Case {
-        const char* name;
-        std::vector<int> replies;
-        bool ready;
-        const char* toast;
-    };
-    for (const Case& c : {Case{"closed early", screenstest::kClosedEarly, true, "10026"},
-                          Case{"none ready", {}, false, "10014"}}) {
+    for (const screenstest::UnpaidVideo& c : screenstest::kUnpaidVideos) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();

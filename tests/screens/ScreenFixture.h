@@ -36,6 +36,17 @@ inline const std::vector<int> kWatched = {ARDEO::REWARDED_VIDEO_START, ARDEO::RE
                                           ARDEO::REWARDED_VIDEO_CLOSE};
 inline const std::vector<int> kClosedEarly = {ARDEO::REWARDED_VIDEO_START, ARDEO::REWARDED_VIDEO_CLOSE};
 
+// A rewarded video that pays nothing, and the text row of the toast it brings: closed before its end, or
+// none ready to play.
+struct UnpaidVideo {
+    const char* name;
+    std::vector<int> replies;
+    bool ready;
+    const char* toast;
+};
+inline const UnpaidVideo kUnpaidVideos[] = {{"closed early", kClosedEarly, true, "10026"},
+                                            {"none ready", {}, false, "10014"}};
+
 // Hands the native replies to the bridge, as the application root object does.
 class ReplyReceiver : public engine::MonoBehaviour {
 public:
